@@ -1,0 +1,88 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ini {
+
+// Settings files are read and written key by key, the way the programs have always kept
+// them: sections and keys are found without regard to ASCII case, the first match wins, a
+// missing file, section or key reads as the caller's default (empty or 0), and the caller
+// says how many characters it reads, so a longer value is cut. Texts are UTF-8 in memory;
+// "characters" are counted in UTF-16 code units, as the settings files have always been
+// measured. Files are read as UTF-16 (with BOM, little or big endian) or UTF-8 (with or
+// without BOM) and written back in the encoding they had; a new file is written as UTF-8.
+// Every write replaces the file atomically (temporary file beside it, fsync, rename), so a
+// crash leaves the old file or the new one, never a part of either.
+
+enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16Be };
+
+struct WriteResult {
+    bool ok = true;
+    std::string error; // why the file could not be written, for the user
+};
+
+// One parsed INI file held in memory. Reads of many keys go through one document; a write
+// changes only the line of its key (or adds it), every other line stays as it was.
+class IniDocument {
+public:
+    IniDocument() = default;
+
+    // A missing or unreadable file gives an empty document; exists() tells which.
+    static IniDocument load(const std::filesystem::path& file);
+    static IniDocument fromText(std::string_view utf8Text);
+
+    bool exists() const { return m_exists; }
+    Encoding encoding() const { return m_encoding; }
+
+    // The value of the first matching key of the first matching section, cut to maxChars
+    // characters; defaultValue (also cut) when there is none.
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue, size_t maxChars) const;
+    // The value read as text (maxChars as above) and converted like the C library's
+    // string-to-integer rule: leading blanks, an optional sign, decimal digits up to the first
+    // other character; empty, missing or non-numeric reads as 0.
+    long readInt(std::string_view section, std::string_view key, size_t maxChars) const;
+    std::optional<std::string> find(std::string_view section, std::string_view key) const;
+
+    // Sets the key's value (adds the section and key at the end where missing).
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    // Removes the first matching key, or the whole first matching section.
+    void deleteKey(std::string_view section, std::string_view key);
+    void deleteSection(std::string_view section);
+
+    std::vector<std::string> sectionNames() const;
+    std::vector<std::string> keyNames(std::string_view section) const;
+    bool hasSection(std::string_view section) const;
+
+    std::string text() const;                       // the whole file as UTF-8 lines
+    WriteResult save(const std::filesystem::path& file) const; // atomic, in encoding()
+
+private:
+    std::vector<std::string> m_lines;
+    Encoding m_encoding = Encoding::Utf8;
+    bool m_exists = false;
+};
+
+// One-call forms: each reads (and for writes rewrites) the whole file, like the private-profile
+// calls did. Prefer an IniDocument for many keys of one file.
+std::string readString(const std::filesystem::path& file, std::string_view section,
+                       std::string_view key, std::string_view defaultValue, size_t maxChars);
+long readInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
+             size_t maxChars);
+WriteResult writeString(const std::filesystem::path& file, std::string_view section,
+                        std::string_view key, std::string_view value);
+
+// Plain decimal conversion as the settings have always been read (see readInt).
+long toInt(std::string_view text);
+
+// UTF-8 and UTF-16 conversions used by the INI code and by readers of other text files.
+std::u16string utf8ToUtf16(std::string_view text);
+std::string utf16ToUtf8(std::u16string_view text);
+// Cuts a UTF-8 text to at most maxChars UTF-16 code units, never inside a character.
+std::string cutToChars(std::string_view text, size_t maxChars);
+
+} // namespace ini
