@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/hid/Hid.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace sim {
+class SimBackend;
+class SimKeyboard;
+} // namespace sim
+
+namespace cli {
+
+// What every tesselctl command gets: the program folder, the device backend (real hidraw or
+// the simulated keyboard), and where to print. Commands print results on out, errors and
+// progress on err, and return the process exit status.
+struct CliContext {
+    std::filesystem::path programDir;
+    bool simulate = false;
+    std::map<std::string, std::string> simOptions; // --simulate=key=value,...
+    std::string traceFile;                         // --trace FILE
+    std::string dumpMemoryFile;                    // --dump-memory FILE (with --simulate)
+    hid::Backend* backend = nullptr;               // the backend every command uses
+    sim::SimBackend* simBackend = nullptr;         // set with --simulate
+    std::shared_ptr<sim::SimKeyboard> simKeyboard; // set with --simulate
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
+};
+
+using CommandFunction = int (*)(CliContext& context, const std::vector<std::string>& args);
+
+struct Command {
+    const char* name;
+    CommandFunction run;
+    const char* usage; // one line: arguments and what the command does
+};
+
+// The table of commands; each command lives in its own Cmd*.cpp file.
+const std::vector<Command>& commands();
+
+// Parses a number written in decimal or with a 0x prefix; false when it is not one.
+bool parseNumber(const std::string& text, long& value);
+
+} // namespace cli

@@ -1,0 +1,17 @@
+#include "keyboard/cli/CliContext.h"
+
+namespace cli {
+
+int runDevices(CliContext& context, const std::vector<std::string>& args);
+int runRead(CliContext& context, const std::vector<std::string>& args);
+
+// Add a command here: its name, its function (in its own Cmd*.cpp) and its usage line.
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = {
+        {"devices", runDevices, "devices                 list each keyboard found"},
+        {"read", runRead, "read ADDRESS COUNT      read keyboard memory, printed in hex"},
+    };
+    return table;
+}
+
+} // namespace cli
