@@ -7,6 +7,14 @@ if(TC_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(TC_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TC_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # Every library carries the fuzzer's coverage counters; only the fuzz programs link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 if(TC_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
@@ -32,6 +40,19 @@ endfunction()
 # tc_test(NAME SOURCES... DEPS ... LABELS ...): one GoogleTest executable registered with CTest.
 function(tc_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  # While several people add tests at once, a test whose sources are not all written yet is
+  # left out with a warning instead of breaking everyone's configure step.
+  if(TC_SKIP_INCOMPLETE_TESTS)
+    foreach(source ${ARG_SOURCES})
+      if(NOT IS_ABSOLUTE ${source})
+        set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+      endif()
+      if(NOT EXISTS ${source})
+        message(WARNING "test ${name} left out: ${source} does not exist yet")
+        return()
+      endif()
+    endforeach()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main tc_warnings)
@@ -42,4 +63,34 @@ function(tc_test name)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
+endfunction()
+
+# tc_fuzz_target(NAME SOURCE file DEPS dep... [CORPUS folder]): a fuzz target for a reader of
+# outside data. SOURCE defines `extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t)`.
+# The seed corpus is CORPUS, by default tests/fuzz/corpus/<NAME without its "fuzz_" prefix>.
+# - With TC_FUZZ (clang), NAME is a libFuzzer program; fuzz by hand with
+#   `NAME -max_total_time=600 <scratch folder> <seed folder>`. Its CTest test runs a short,
+#   seeded session and writes what it finds to <build folder>/<NAME>-found.
+# - Otherwise NAME links tests/fuzz/FuzzDriver.cpp, which feeds the target every seed file and a
+#   few hundred repeatable mutations of each; with TC_SANITIZE this catches memory faults too.
+# Either way NAME is a CTest test with the label `fuzz`.
+function(tc_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "DEPS" ${ARGN})
+  if(NOT ARG_CORPUS)
+    string(REGEX REPLACE "^fuzz_" "" corpus_name ${name})
+    set(ARG_CORPUS ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${corpus_name})
+  endif()
+  if(TC_FUZZ)
+    add_executable(${name} ${ARG_SOURCE})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set(found ${CMAKE_BINARY_DIR}/${name}-found)
+    file(MAKE_DIRECTORY ${found})
+    add_test(NAME ${name} COMMAND ${name} -seed=1 -runs=20000 ${found} ${ARG_CORPUS})
+  else()
+    add_executable(${name} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzDriver.cpp)
+    add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tc_warnings)
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()

@@ -26,6 +26,7 @@ struct Faults {
     bool silent = false;            // get-feature answers are never given (the call fails)
     bool garbage = false;           // get-feature answers are random bytes
     long unplugAfterReports = -1;   // after this many reports the device is removed (< 0: never)
+    bool denyOpen = false;          // opening a node fails for lack of permission
 };
 
 // The in-process HID backend over simulated devices. Node paths are "sim:<device>.<node>".

@@ -29,7 +29,8 @@ public:
 
     static constexpr uint16_t kVendorId = 0x30FA;
     static constexpr int kMemorySize = 16384;
-    static constexpr int kFeatureReportLength = 9; // report id + eight-byte frame
+    // Report id plus 32 bytes: the eight-byte frame and room for the 16-byte settings answer.
+    static constexpr int kFeatureReportLength = 33;
 
     explicit SimKeyboard(Options options);
 

@@ -14,6 +14,10 @@ class SimBackend;
 class SimKeyboard;
 } // namespace sim
 
+namespace kb {
+class KbHidLink;
+}
+
 namespace cli {
 
 // What every tesselctl command gets: the program folder, the device backend (real hidraw or
@@ -42,6 +46,11 @@ struct Command {
 
 // The table of commands; each command lives in its own Cmd*.cpp file.
 const std::vector<Command>& commands();
+
+// Opens the keyboard as the program does at start-up: discovery over every node with the
+// identity probe on for first-pair keyboards (so the memory top is known). Prints a clear
+// message on err and returns false when no keyboard can be used.
+bool openKeyboard(CliContext& context, kb::KbHidLink& link);
 
 // Parses a number written in decimal or with a 0x prefix; false when it is not one.
 bool parseNumber(const std::string& text, long& value);

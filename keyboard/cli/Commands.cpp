@@ -1,5 +1,8 @@
 #include "keyboard/cli/CliContext.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 namespace cli {
 
 int runDevices(CliContext& context, const std::vector<std::string>& args);
@@ -12,6 +15,19 @@ const std::vector<Command>& commands() {
         {"read", runRead, "read ADDRESS COUNT      read keyboard memory, printed in hex"},
     };
     return table;
+}
+
+} // namespace cli
+
+namespace cli {
+
+bool parseNumber(const std::string& text, long& value) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text.c_str(), &end, 0);
+    return errno == 0 && end && *end == '\0';
 }
 
 } // namespace cli

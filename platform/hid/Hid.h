@@ -29,6 +29,9 @@ struct DeviceInfo {
     uint16_t productId = 0;
     std::string productName;
     std::vector<Capabilities> collections;
+    // False when the node is there but this user may not open it; identifiers and
+    // collections then come from what the system publishes about the node.
+    bool accessible = true;
 };
 
 enum class Access { Read, Write, ReadWrite };

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <sys/prctl.h>
 
 namespace platform {
 
@@ -17,6 +18,10 @@ Clock::TimePoint SystemClock::now() const {
 }
 
 void SystemClock::sleepUntil(TimePoint deadline) {
+    // The default timer slack lets the kernel wake us up to 50 us late; protocol waits of
+    // 1 ms would then run 5 % long. Ask for wake-ups on time, once per thread.
+    thread_local const bool slackSet = prctl(PR_SET_TIMERSLACK, 1UL) == 0;
+    (void)slackSet;
     const auto sinceEpoch = deadline.time_since_epoch();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
     timespec ts{};

@@ -1,0 +1,163 @@
+// tesselctl: the keyboard's device code without a window, for scripting and tests.
+#include "keyboard/cli/CliContext.h"
+#include "keyboard/device/KbHidLink.h"
+#include "platform/hid/TracingBackend.h"
+#include "platform/os/ProgramFolder.h"
+#include "sim/SimBackend.h"
+#include "sim/SimKeyboard.h"
+#include "sim/SimOptions.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+void printUsage(std::ostream& out) {
+    out << "usage: tesselctl [--dir PROGRAM_FOLDER] [--simulate[=key=value,...]] [--trace FILE]\n"
+           "                 [--dump-memory FILE] COMMAND [ARGS]\n\n"
+           "--simulate keys: product=0x2350|0x2130, top=N, base=N, layout=one-node|two-nodes,\n"
+           "                 identity=TEXT, silent, garbage, unplug-after=N, deny\n\n"
+           "commands:\n";
+    for (const auto& command : cli::commands())
+        out << "  " << command.usage << "\n";
+}
+
+struct Options {
+    std::filesystem::path dir;
+    bool simulate = false;
+    std::string simulateText;
+    std::string trace;
+    std::string dumpMemory;
+    std::vector<std::string> rest;
+};
+
+// Global options come before the command; anything after the command belongs to it.
+bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+    int i = 1;
+    auto value = [&](const std::string& name, std::string& into) {
+        if (i + 1 >= argc) {
+            error = name + " needs a value";
+            return false;
+        }
+        into = argv[++i];
+        return true;
+    };
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string text;
+        if (arg == "--dir") {
+            if (!value(arg, text))
+                return false;
+            options.dir = text;
+        } else if (arg == "--simulate") {
+            options.simulate = true;
+        } else if (arg.rfind("--simulate=", 0) == 0) {
+            options.simulate = true;
+            options.simulateText = arg.substr(11);
+        } else if (arg == "--trace") {
+            if (!value(arg, options.trace))
+                return false;
+        } else if (arg == "--dump-memory") {
+            if (!value(arg, options.dumpMemory))
+                return false;
+        } else if (arg.rfind("--", 0) == 0 && arg != "--help") {
+            error = "unknown option " + arg;
+            return false;
+        } else {
+            break;
+        }
+    }
+    for (; i < argc; ++i)
+        options.rest.emplace_back(argv[i]);
+    if (!options.dumpMemory.empty() && !options.simulate) {
+        error = "--dump-memory works only with --simulate";
+        return false;
+    }
+    return true;
+}
+
+std::string identityText(const std::filesystem::path& programDir) {
+    const auto identity = kb::identityFromConfig(programDir / "config" / "config.ini");
+    std::string text(identity.begin(), identity.end());
+    return text.substr(0, text.find('\0'));
+}
+
+bool writeMemoryDump(const std::string& file, const std::vector<uint8_t>& memory) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(memory.data()),
+              static_cast<std::streamsize>(memory.size()));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) {
+        std::cerr << "tesselctl: " << error << "\n";
+        printUsage(std::cerr);
+        return 2;
+    }
+    if (options.rest.empty() || options.rest.front() == "--help" || options.rest.front() == "help") {
+        printUsage(options.rest.empty() ? std::cerr : std::cout);
+        return options.rest.empty() ? 2 : 0;
+    }
+
+    cli::CliContext context;
+    context.programDir = options.dir.empty() ? platform::programFolder() : options.dir;
+    context.simulate = options.simulate;
+    context.traceFile = options.trace;
+    context.dumpMemoryFile = options.dumpMemory;
+    context.out = &std::cout;
+    context.err = &std::cerr;
+
+    std::unique_ptr<hid::Backend> backend;
+    std::unique_ptr<sim::SimBackend> simBackend;
+    if (options.simulate) {
+        sim::SimKeyboard::Options keyboard;
+        sim::Faults faults;
+        if (!sim::parseOptionList(options.simulateText, context.simOptions, error) ||
+            !sim::keyboardOptions(context.simOptions, identityText(context.programDir), keyboard,
+                                  faults, error)) {
+            std::cerr << "tesselctl: " << error << "\n";
+            return 2;
+        }
+        simBackend = std::make_unique<sim::SimBackend>();
+        context.simKeyboard = std::make_shared<sim::SimKeyboard>(keyboard);
+        simBackend->addDevice(context.simKeyboard, faults);
+        context.simBackend = simBackend.get();
+        context.backend = simBackend.get();
+    } else {
+        backend = hid::makeHidrawBackend();
+        context.backend = backend.get();
+    }
+
+    std::unique_ptr<hid::TracingBackend> tracing;
+    if (!options.trace.empty()) {
+        auto writer = std::make_shared<hid::TraceWriter>();
+        if (!writer->openFile(options.trace)) {
+            std::cerr << "tesselctl: cannot write the trace file " << options.trace << "\n";
+            return 2;
+        }
+        tracing = std::make_unique<hid::TracingBackend>(*context.backend, writer);
+        context.backend = tracing.get();
+    }
+
+    const std::string name = options.rest.front();
+    const std::vector<std::string> args(options.rest.begin() + 1, options.rest.end());
+    for (const auto& command : cli::commands()) {
+        if (name != command.name)
+            continue;
+        const int status = command.run(context, args);
+        if (!options.dumpMemory.empty() &&
+            !writeMemoryDump(options.dumpMemory, context.simKeyboard->memory())) {
+            std::cerr << "tesselctl: cannot write " << options.dumpMemory << "\n";
+            return status == 0 ? 1 : status;
+        }
+        return status;
+    }
+    std::cerr << "tesselctl: unknown command '" << name << "'\n";
+    printUsage(std::cerr);
+    return 2;
+}
