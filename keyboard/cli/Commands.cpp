@@ -7,19 +7,17 @@ namespace cli {
 
 int runDevices(CliContext& context, const std::vector<std::string>& args);
 int runRead(CliContext& context, const std::vector<std::string>& args);
+int runKeys(CliContext& context, const std::vector<std::string>& args);
 
 // Add a command here: its name, its function (in its own Cmd*.cpp) and its usage line.
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
         {"devices", runDevices, "devices                 list each keyboard found"},
         {"read", runRead, "read ADDRESS COUNT      read keyboard memory, printed in hex"},
+        {"keys", runKeys, "keys [--lang N]         per key code: virtual key, device code back, key name"},
     };
     return table;
 }
-
-} // namespace cli
-
-namespace cli {
 
 bool parseNumber(const std::string& text, long& value) {
     if (text.empty())
