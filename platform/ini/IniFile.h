@@ -28,18 +28,27 @@ struct WriteResult {
 // One parsed INI file held in memory. Reads of many keys go through one document; a write
 // changes only the line of its key (or adds it), every other line stays as it was.
 class IniDocument {
-public:
+  public:
     IniDocument() = default;
 
-    // A missing or unreadable file gives an empty document; exists() tells which.
+    // A missing file gives an empty document with exists() false. A file that exists but cannot
+    // be read gives an empty document with exists() true and the reason in loadError().
     static IniDocument load(const std::filesystem::path& file);
     static IniDocument fromText(std::string_view utf8Text);
+    // The bytes of a file as load() would read them: the encoding comes from the byte order mark.
+    static IniDocument fromBytes(std::string_view fileBytes);
 
     bool exists() const { return m_exists; }
     Encoding encoding() const { return m_encoding; }
+    // Why an existing file could not be read (empty when it was read or does not exist). A
+    // document whose file could not be read refuses to save, so the file is never replaced by
+    // a document that lacks its contents.
+    const std::string& loadError() const { return m_loadError; }
 
     // The value of the first matching key of the first matching section, cut to maxChars
-    // characters; defaultValue (also cut) when there is none.
+    // characters; defaultValue (also cut) when there is none. maxChars is the number of
+    // characters kept: a reader that had a buffer of n characters (with its terminating zero)
+    // passes n - 1.
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view defaultValue, size_t maxChars) const;
     // The value read as text (maxChars as above) and converted like the C library's
@@ -48,7 +57,8 @@ public:
     long readInt(std::string_view section, std::string_view key, size_t maxChars) const;
     std::optional<std::string> find(std::string_view section, std::string_view key) const;
 
-    // Sets the key's value (adds the section and key at the end where missing).
+    // Sets the key's value (adds the section and key at the end where missing). A line break
+    // in a section name, key or value becomes a blank: a value can never add lines of its own.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     // Removes the first matching key, or the whole first matching section.
     void deleteKey(std::string_view section, std::string_view key);
@@ -58,13 +68,28 @@ public:
     std::vector<std::string> keyNames(std::string_view section) const;
     bool hasSection(std::string_view section) const;
 
-    std::string text() const;                       // the whole file as UTF-8 lines
+    std::string text() const;  // the whole file as UTF-8, line ends as stored
+    std::string bytes() const; // the whole file as saved, in encoding()
     WriteResult save(const std::filesystem::path& file) const; // atomic, in encoding()
 
-private:
+  private:
+    struct SectionRange {
+        size_t header = 0; // index of the "[name]" line
+        size_t end = 0;    // index of the next section's line, or the end of the file
+    };
+    std::optional<SectionRange> findSection(std::string_view section) const;
+    std::optional<size_t> findKey(const SectionRange& range, std::string_view key) const;
+    void insertLine(size_t index, std::string line);
+    void eraseLines(size_t first, size_t last);
+    void appendSection(std::string_view section, std::string_view key, std::string_view value);
+
+    // The text split at '\n'; a line keeps the '\r' of a CRLF line end. The last entry is what
+    // follows the last '\n': empty when the file ends with a line end.
     std::vector<std::string> m_lines;
     Encoding m_encoding = Encoding::Utf8;
     bool m_exists = false;
+    bool m_crlf = false; // new lines end in CRLF, as the file's first line does
+    std::string m_loadError;
 };
 
 // One-call forms: each reads (and for writes rewrites) the whole file, like the private-profile
@@ -76,7 +101,8 @@ long readInt(const std::filesystem::path& file, std::string_view section, std::s
 WriteResult writeString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
 
-// Plain decimal conversion as the settings have always been read (see readInt).
+// Plain decimal conversion as the settings have always been read (see readInt). The settings
+// hold 32-bit numbers: a value outside that range gives the nearest end of it.
 long toInt(std::string_view text);
 
 // UTF-8 and UTF-16 conversions used by the INI code and by readers of other text files.
