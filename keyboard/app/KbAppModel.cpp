@@ -1,0 +1,74 @@
+#include "keyboard/app/KbAppModel.h"
+
+#include "common/keys/LanguageFolder.h"
+#include "common/keys/TextRecord.h"
+#include "platform/ini/IniFile.h"
+
+namespace kb {
+
+namespace {
+constexpr size_t kVersionWidth = 4;
+constexpr size_t kRecordWidth = 259;
+} // namespace
+
+KbAppModel::KbAppModel(std::filesystem::path programFolder)
+    : m_programFolder(std::move(programFolder)),
+      m_keys(m_settings, m_names),
+      m_lighting(m_settings),
+      m_store(m_settings, m_keys, m_lighting, m_programFolder / "config") {}
+
+std::vector<std::string> KbAppModel::loadKeyLabels(const std::filesystem::path& kbIni) {
+    const ini::IniDocument document = ini::IniDocument::load(kbIni);
+    std::vector<std::string> labels(kKeyCount);
+    for (int i = 0; i < kKeyCount; ++i) {
+        const std::string value = document.readString("BUTTONPOS", std::to_string(i), "", kRecordWidth);
+        labels[i] = keys::splitRecord(value).fields[0];
+    }
+    return labels;
+}
+
+std::vector<std::string> KbAppModel::tipTexts() const {
+    std::vector<std::string> list;
+    for (int i = 0; i < m_texts.size(keys::TextList::TipText); ++i)
+        list.push_back(m_texts.text(keys::TextList::TipText, i));
+    return list;
+}
+
+std::vector<std::string> KbAppModel::uniqueNames() const {
+    std::vector<std::string> list;
+    for (int i = 0; i < m_texts.size(keys::TextList::UniqueName); ++i)
+        list.push_back(m_texts.text(keys::TextList::UniqueName, i));
+    return list;
+}
+
+std::string KbAppModel::warningText(const KbWarning& warning) const {
+    std::string text = warning.resolve(tipTexts(), uniqueNames());
+    if (text.empty() && warning.list == KbWarning::List::TipText)
+        text = "(message " + std::to_string(warning.entry) + ")";
+    return text;
+}
+
+KbWarning KbAppModel::startUp() {
+    const auto configFile = m_store.configFile();
+    const std::string version = ini::readString(configFile, "Init", "VER_SEL", "", kVersionWidth);
+    m_languageIndex = static_cast<int>(ini::toInt(version));
+    m_skinRoot = m_programFolder / version / "skins";
+    m_languageFolder = m_skinRoot / keys::LanguageFolderName(m_languageIndex);
+    m_texts = keys::TextTables::loadKeyboard(m_languageFolder);
+    std::vector<std::string> keyFunctions;
+    for (int i = 0; i < m_texts.size(keys::TextList::KeyFunction); ++i)
+        keyFunctions.push_back(m_texts.text(keys::TextList::KeyFunction, i));
+    m_names = KbKeyNames(std::move(keyFunctions), uniqueNames());
+    if (KbWarning warning = m_store.loadInit())
+        return warning;
+    m_store.loadProfile(configFile, m_store.currentProfile(), ProfileSections::Numbered);
+    m_settings.keysMode = 1;
+    m_store.loadLayout(m_store.layoutFile());
+    m_keys.setLabels(loadKeyLabels(m_languageFolder / "KB.ini"));
+    m_keys.computeFactoryMap();
+    m_keys.computeChangedFlags(ChangedRule::StartUp);
+    m_keys.showKeyMap();
+    return {};
+}
+
+} // namespace kb

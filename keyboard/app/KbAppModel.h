@@ -1,0 +1,62 @@
+#pragma once
+
+#include "common/keys/TextTables.h"
+#include "keyboard/app/KbKeyAssignment.h"
+#include "keyboard/app/KbKeyNames.h"
+#include "keyboard/app/KbLighting.h"
+#include "keyboard/app/KbProfileStore.h"
+#include "keyboard/app/KbSettings.h"
+#include "keyboard/app/KbWarning.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kb {
+
+// The keyboard program's settings side, assembled for one program folder: paths, language
+// texts, key labels, the layout file, the current profile and the derived key state. The
+// main window and the command-line tool both start from it.
+class KbAppModel {
+public:
+    explicit KbAppModel(std::filesystem::path programFolder);
+    KbAppModel(const KbAppModel&) = delete;
+    KbAppModel& operator=(const KbAppModel&) = delete;
+
+    // Reads everything the start-up reads (no device traffic). A warning means the settings
+    // file names no valid current profile or profile count.
+    KbWarning startUp();
+
+    // The labels of the keyboard picture's keys: field 0 of BUTTONPOS 0-159 of KB.ini.
+    static std::vector<std::string> loadKeyLabels(const std::filesystem::path& kbIni);
+
+    KbSettings& settings() { return m_settings; }
+    KbKeyNames& names() { return m_names; }
+    KbKeyAssignment& keys() { return m_keys; }
+    KbLighting& lighting() { return m_lighting; }
+    KbProfileStore& store() { return m_store; }
+    const keys::TextTables& texts() const { return m_texts; }
+    std::vector<std::string> tipTexts() const;
+    std::vector<std::string> uniqueNames() const;
+    std::string warningText(const KbWarning& warning) const;
+
+    const std::filesystem::path& programFolder() const { return m_programFolder; }
+    const std::filesystem::path& skinRoot() const { return m_skinRoot; }
+    const std::filesystem::path& languageFolder() const { return m_languageFolder; }
+    std::filesystem::path macroFolder() const { return m_languageFolder / "macro"; }
+    int languageIndex() const { return m_languageIndex; }
+
+private:
+    std::filesystem::path m_programFolder;
+    std::filesystem::path m_skinRoot;
+    std::filesystem::path m_languageFolder;
+    int m_languageIndex = 0;
+    keys::TextTables m_texts;
+    KbSettings m_settings;
+    KbKeyNames m_names;
+    KbKeyAssignment m_keys;
+    KbLighting m_lighting;
+    KbProfileStore m_store;
+};
+
+} // namespace kb
