@@ -1,0 +1,38 @@
+#include "mouse/app/ButtonAssigner.h"
+
+namespace mouse {
+namespace {
+
+int primaryCount(const MouseProfile& profile, int buttons) {
+    int count = 0;
+    for (int i = 0; i < buttons; ++i)
+        if (profile.buttonCodes[static_cast<size_t>(i)] == 1)
+            ++count;
+    return count;
+}
+
+} // namespace
+
+ButtonAssigner::ButtonAssigner(ProfileStore& store, const ProductInfo& product)
+    : m_store(store), m_product(product) {}
+
+bool ButtonAssigner::needsConfirmation(int button) const {
+    return primaryCount(m_store.profile(), m_product.buttonCount) < 2;
+}
+
+ButtonAssigner::Result ButtonAssigner::assign(int button, int32_t code, const Confirm& confirm) {
+    if (button < 0 || button >= m_product.buttonCount)
+        return Result::NoSuchButton;
+    if (needsConfirmation(button) && confirm && !confirm())
+        return Result::Cancelled;
+    m_store.update([&](MouseProfile& profile) {
+        profile.buttonCodes[static_cast<size_t>(button)] = code;
+        if (primaryCount(profile, m_product.buttonCount) > 0)
+            return;
+        const int heir = button + 1 < m_product.buttonCount ? button + 1 : button;
+        profile.buttonCodes[static_cast<size_t>(heir)] = 1;
+    });
+    return Result::Assigned;
+}
+
+} // namespace mouse

@@ -1,0 +1,18 @@
+#include "mouse/app/LibraryMacroSource.h"
+
+namespace mouse {
+
+macros::MouseMacro LibraryMacroSource::loadMacro(int group, int index) const {
+    macros::MouseMacro record{};
+    if (!m_library.loadMacro(group, index, record))
+        return macros::MouseMacro{};
+    return record;
+}
+
+int LibraryMacroSource::macroCount(int group) const {
+    if (group < 0 || group >= m_library.groupCount())
+        return 0;
+    return static_cast<int>(m_library.macroNames(group).size());
+}
+
+} // namespace mouse

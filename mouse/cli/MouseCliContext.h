@@ -1,0 +1,55 @@
+#pragma once
+
+#include "mouse/app/MouseSession.h"
+#include "platform/hid/Hid.h"
+#include "platform/input/FakeInput.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace sim {
+class SimBackend;
+class SimMouse;
+} // namespace sim
+
+namespace mousecli {
+
+// What every caliperctl command gets: the program folder, the device backend (real hidraw or
+// the simulated mouse), the desktop (X11, or a recording fake with --simulate) and where to
+// print. Commands print results on out, errors and progress on err, and return the exit status.
+struct CliContext {
+    std::filesystem::path programDir;
+    bool simulate = false;
+    std::map<std::string, std::string> simOptions;
+    hid::Backend* backend = nullptr;
+    sim::SimBackend* simBackend = nullptr;
+    std::shared_ptr<sim::SimMouse> simMouse;
+    input::InputSynthesizer* synthesizer = nullptr;
+    input::PointerSettings* pointer = nullptr;
+    input::FakeInput* fakeDesktop = nullptr; // with --simulate: what went to the "desktop"
+    mouse::ProgramLauncher* launcher = nullptr;
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
+
+    // A session over this context's backend and desktop.
+    mouse::SessionSetup setup(bool startWorkers, int profileNumber = 0) const;
+};
+
+using CommandFunction = int (*)(CliContext& context, const std::vector<std::string>& args);
+
+struct Command {
+    const char* name;
+    CommandFunction run;
+    const char* usage;
+};
+
+const std::vector<Command>& commands();
+
+// A decimal number or one with a 0x prefix; false when the text is not one.
+bool parseNumber(const std::string& text, long& value);
+
+} // namespace mousecli

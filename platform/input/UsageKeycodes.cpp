@@ -1,0 +1,42 @@
+#include "platform/input/UsageKeycodes.h"
+
+#include <array>
+
+namespace input {
+namespace {
+
+// HID keyboard usages 0x00-0x94 in order; 0 where the usage is no key we can press.
+constexpr std::array<uint16_t, 0x95> kKeys = {
+    0, 0, 0, 0,                                              // 0x00-0x03: no key, errors
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,      // 0x04-0x10: A-M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,      // 0x11-0x1D: N-Z
+    2, 3, 4, 5, 6, 7, 8, 9, 10, 11,                          // 0x1E-0x27: 1-9, 0
+    28, 1, 14, 15, 57, 12, 13, 26, 27, 43, 43, 39, 40, 41,   // 0x28-0x35: Enter ... grave
+    51, 52, 53, 58,                                          // 0x36-0x39: , . / Caps Lock
+    59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 87, 88,          // 0x3A-0x45: F1-F12
+    99, 70, 119, 110, 102, 104, 111, 107, 109,               // 0x46-0x4E: PrtSc ... PgDn
+    106, 105, 108, 103,                                      // 0x4F-0x52: arrows R L D U
+    69, 98, 55, 74, 78, 96,                                  // 0x53-0x58: Num Lock, keypad / * - + Enter
+    79, 80, 81, 75, 76, 77, 71, 72, 73, 82, 83,              // 0x59-0x63: keypad 1-9, 0, .
+    86, 127, 116, 117,                                       // 0x64-0x67: 102nd, menu, power, keypad =
+    183, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193, 194, // 0x68-0x73: F13-F24
+    134, 138, 130, 132, 128, 129, 131, 137, 133, 135, 136,   // 0x74-0x7E: open ... find
+    113, 115, 114,                                           // 0x7F-0x81: mute, volume up, down
+    0, 0, 0, 121, 0, 89, 93, 124, 92, 94, 95,                // 0x82-0x8C: keypad comma, Japanese keys
+    0, 0, 0, 122, 123, 90, 91, 85,                           // 0x8D-0x94: Korean and Japanese keys
+};
+
+// HID usages 0xE0-0xE7: left Ctrl, Shift, Alt, Super, right Ctrl, Shift, Alt, Super.
+constexpr std::array<uint16_t, 8> kModifiers = {29, 42, 56, 125, 97, 54, 100, 126};
+
+} // namespace
+
+uint16_t linuxKeyForUsage(uint8_t usage) {
+    if (usage < kKeys.size())
+        return kKeys[usage];
+    if (usage >= 0xE0 && usage <= 0xE7)
+        return kModifiers[usage - 0xE0];
+    return 0;
+}
+
+} // namespace input
