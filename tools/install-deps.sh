@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xdotool x11-apps imagemagick
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
+  qemu-system-x86 busybox-static
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,325 @@
+#include "keyboard/gui/CTesselDlg.h"
+
+#include "common/skin/SkinPicture.h"
+#include "common/skin/WarningDlg.h"
+#include "keyboard/device/KbHidLink.h"
+#include "keyboard/gui/ProductInfo.h"
+#include "keyboard/gui/ProgramIcon.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tessel {
+
+Q_LOGGING_CATEGORY(lcMain, "tc.tessel")
+
+namespace {
+
+constexpr int kFirstCaptionRecord = 12;
+constexpr int kLastCaptionRecord = 184;
+constexpr int kLastKeysPageRecord = 185;
+constexpr int kLastOtherPageRecord = 12;
+constexpr int kFnKeyRecord = 21;
+const QColor kCaptionColour(0xC8, 0xC8, 0xC8);
+const QColor kCaptionHoverColour(0xFF, 0x00, 0x00);
+
+QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+} // namespace
+
+CTesselDlg::CTesselDlg(kb::KbHidLink& link, std::filesystem::path programFolder)
+    : m_link(link), m_paths(ProgramPaths::build(std::move(programFolder), {})) {}
+
+CTesselDlg::~CTesselDlg() = default;
+
+StartupProblem CTesselDlg::initialise() {
+    setWindowTitle(QString::fromUtf8(kProductTitle));
+    setWindowIcon(programIcon());
+    m_placement = WarningPlacement::Centred;
+    m_fonts = ui::InterfaceFonts::forPrimaryScreen();
+    m_link.setIdentityCheck(true);
+
+    m_keys = StartupKeys::read(m_paths.settingsFile);
+    m_paths = ProgramPaths::build(m_paths.programFolder, m_keys.languageText);
+    loadTexts();
+
+    m_link.setIdentityString(kb::identityFromConfig(m_paths.settingsFile));
+    const bool opened = m_link.open();
+    m_link.setIdentityCheck(false);
+    if (!opened) {
+        return reportStartupFailure(m_link.identityProbed() ? StartupProblem::IdentityFailed
+                                                            : StartupProblem::NoKeyboard);
+    }
+
+    long profileCount = 0;
+    const StartupProblem profileProblem =
+        checkProfileKeys(m_paths.settingsFile, m_keys.currentProfile, profileCount);
+    if (profileProblem != StartupProblem::None)
+        return reportStartupFailure(profileProblem);
+    m_keys.profileCount = profileCount;
+    m_profileNames = readProfileNames(m_paths.settingsFile, profileCount);
+
+    m_main = skin::loadKeyboardMainLayout(m_paths.languageFolder, this);
+    m_pictures = skin::SkinPictureSet::load(m_paths.skinFolder, "main");
+    createProfileBox();
+    buildOutline();
+    createTrayIcon();
+    m_placement = WarningPlacement::BesideWindow;
+    m_ready = true;
+    return StartupProblem::None;
+}
+
+void CTesselDlg::loadTexts() {
+    m_texts = keys::TextTables::loadKeyboard(m_paths.languageFolder);
+    // The text file is read by the main window's reader: a missing file is reported with the
+    // layout warning, whose text it would itself have held (so the warning is empty).
+    if (!m_texts.fileFound())
+        report(skin::SkinProblem::MissingFile, m_paths.languageFolder / skin::kbfiles::Texts, -1);
+    for (const keys::RecordProblem& problem : m_texts.problems())
+        report(skin::SkinProblem::TooManyCommas, m_texts.file(), problem.key);
+}
+
+StartupProblem CTesselDlg::reportStartupFailure(StartupProblem problem) {
+    std::string message;
+    switch (problem) {
+    case StartupProblem::NoKeyboard:
+        message = tipText(kTipNoKeyboard) + kProductTitle;
+        break;
+    case StartupProblem::IdentityFailed:
+        message = tipText(kTipIdentityFailed) + ".";
+        break;
+    case StartupProblem::BadCurrentProfile:
+        message = tipText(kTipBadCurrentProfile);
+        break;
+    case StartupProblem::BadProfileCount:
+        message = tipText(kTipBadProfileCount);
+        break;
+    case StartupProblem::None:
+        return problem;
+    }
+    showWarning(message);
+    // The program ends here. A window without its skin, profiles or icon would leave the
+    // user nothing to do but kill it, so profile problems end the program like a missing
+    // keyboard does; the keyboard (where one is open) gets its release frame first.
+    if (m_tray)
+        m_tray->remove();
+    m_link.sendRelease();
+    return problem;
+}
+
+std::string CTesselDlg::tipText(int entry) const {
+    return m_texts.text(keys::TextList::TipText, entry);
+}
+
+int CTesselDlg::showWarning(const std::string& message) {
+    const QPoint position = m_placement == WarningPlacement::Centred
+                                ? skin::WarningDlg::centredPosition()
+                                : skin::WarningDlg::besidePosition(*this);
+    skin::WarningDlg dialog(m_paths.skinFolder,
+                            skin::loadKeyboardWarningLayout(m_paths.languageFolder),
+                            {QString(), QString(), fromUtf8(message)}, m_fonts.small(), position,
+                            isVisible() ? this : nullptr);
+    return dialog.ShowWarning();
+}
+
+void CTesselDlg::report(skin::SkinProblem problem, const std::filesystem::path& file, int key) {
+    qCWarning(lcMain).noquote() << (problem == skin::SkinProblem::MissingFile
+                                        ? QStringLiteral("layout file missing:")
+                                        : QStringLiteral("layout record malformed:"))
+                                << QString::fromStdString(file.string()) << key;
+    showWarning(tipText(problem == skin::SkinProblem::MissingFile ? kTipLayoutFileMissing
+                                                                  : kTipLayoutFormatError));
+}
+
+void CTesselDlg::buildOutline() {
+    const QImage mask = skin::SkinLoadPicture(m_paths.skinFolder / "main_mask.jpg");
+    if (!mask.isNull()) {
+        setOutline(mask.size(), skin::SkinRegionFromMask(mask));
+        return;
+    }
+    // Without a mask the window keeps the size of its picture as a plain rectangle.
+    const QSize size = m_pictures.normal.isNull() ? QSize(1100, 600) : m_pictures.normal.size();
+    setOutline(size, QRegion());
+}
+
+void CTesselDlg::createProfileBox() {
+    m_profileBox = new QLineEdit(this);
+    m_profileBox->setObjectName(QStringLiteral("profileBox%1").arg(kProfileBoxId));
+    m_profileBox->setAlignment(Qt::AlignCenter);
+    m_profileBox->setFrame(false);
+    m_profileBox->setFont(m_fonts.main());
+    m_profileBox->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: #08090b; color: #d8dce2; selection-background-color: #0c5e58; }"));
+    m_profileBox->setGeometry(m_main.editRect.toQRect());
+    const long current = m_keys.currentProfile;
+    m_profileBox->setText(fromUtf8(m_profileNames[static_cast<size_t>(current - 1)]));
+}
+
+void CTesselDlg::createTrayIcon() {
+    ui::TrayIcon::Entries entries;
+    entries.iconId = kTrayIconId;
+    entries.tip = QString::fromUtf8(kProductTitle);
+    entries.showText = fromUtf8(m_texts.text(keys::TextList::UniqueName, kNameTrayShow));
+    entries.showCommand = kCommandShow;
+    entries.exitText = fromUtf8(m_texts.text(keys::TextList::UniqueName, kNameTrayExit));
+    entries.exitCommand = kCommandExit;
+    m_tray = std::make_unique<ui::TrayIcon>(this, programIcon(), entries);
+    m_tray->add();
+}
+
+QString CTesselDlg::profileBoxText() const {
+    return m_profileBox != nullptr ? m_profileBox->text() : QString();
+}
+
+void CTesselDlg::hideToTray() {
+    // Only hide where the user can get the window back from the notification area.
+    if (m_tray && ui::TrayIcon::available()) {
+        hide();
+        m_tray->add();
+    } else {
+        showMinimized();
+    }
+}
+
+void CTesselDlg::exitProgram() {
+    if (m_tray)
+        m_tray->remove();
+    m_link.sendRelease();
+    end(0);
+}
+
+void CTesselDlg::end(int status) {
+    hide();
+    if (m_endHandler)
+        m_endHandler(status);
+}
+
+bool CTesselDlg::onMessage(const ui::WindowMessage& message) {
+    switch (message.message) {
+    case ui::msg::TrayNotify:
+        if (static_cast<int>(message.wParam) == kTrayIconId &&
+            message.lParam == ui::msg::MouseLeftDoubleClick)
+            showAndRestore();
+        return true;
+    case ui::msg::Command:
+        if (static_cast<int>(message.wParam) == kCommandShow)
+            showAndRestore();
+        else if (static_cast<int>(message.wParam) == kCommandExit)
+            exitProgram();
+        return true;
+    case ui::msg::DeviceChange:
+        handleDeviceChange(message);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CTesselDlg::handleDeviceChange(const ui::WindowMessage& message) {
+    const hid::HotplugKind kind = message.wParam == ui::msg::DeviceArrival ? hid::HotplugKind::Arrival
+                                                                           : hid::HotplugKind::Removal;
+    const auto result = m_link.handleDeviceChange({kind, message.text});
+    if (result == kb::KbHidLink::ChangeResult::Removed) {
+        // The link has sent the release frame; the program ends with the keyboard.
+        qCInfo(lcMain) << "keyboard removed, ending";
+        if (m_tray)
+            m_tray->remove();
+        end(0);
+    }
+}
+
+int CTesselDlg::lastHitRecord() const {
+    return m_page == Page::Keys ? kLastKeysPageRecord : kLastOtherPageRecord;
+}
+
+QString CTesselDlg::captionFor(int record) const {
+    if (record == kFnKeyRecord)
+        return QStringLiteral("Fn+F%1").arg(m_selectedFnKey);
+    return fromUtf8(m_main.layout.captions[static_cast<size_t>(record)]);
+}
+
+void CTesselDlg::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0x0b, 0x0c, 0x0f));
+    if (!m_ready)
+        return;
+    skin::drawBackground(painter, m_pictures.normal);
+    const int hovered = m_hover.index();
+    if (hovered != skin::kNoButton && hovered < m_main.layout.size()) {
+        skin::drawButton(painter, m_leftDown ? m_pictures.down : m_pictures.over,
+                         m_main.layout.rects[static_cast<size_t>(hovered)]);
+    }
+    if (m_page == Page::Keys) {
+        const int last = std::min(kLastCaptionRecord, m_main.layout.size() - 1);
+        for (int record = kFirstCaptionRecord; record <= last; ++record) {
+            skin::drawCaption(painter, m_main.layout.rects[static_cast<size_t>(record)],
+                              captionFor(record), m_fonts.main(),
+                              record == hovered ? kCaptionHoverColour : kCaptionColour);
+        }
+    }
+    if (m_firstPaint) {
+        m_firstPaint = false;
+        emit firstPaintDone();
+    }
+}
+
+void CTesselDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (m_ready) {
+        const int index = skin::SkinHitTest(event->position().toPoint(), m_main.layout.rects,
+                                            lastHitRecord());
+        if (m_hover.update(index))
+            update();
+    }
+    SkinnedWindow::mouseMoveEvent(event);
+}
+
+void CTesselDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int index = m_ready ? skin::SkinHitTest(event->position().toPoint(), m_main.layout.rects,
+                                                  lastHitRecord())
+                              : skin::kNoButton;
+    m_hover.update(index);
+    if (index == skin::kNoButton) {
+        startDrag(event->globalPosition().toPoint());
+        return;
+    }
+    m_leftDown = true;
+    update();
+}
+
+void CTesselDlg::mouseReleaseEvent(QMouseEvent* event) {
+    SkinnedWindow::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool wasDown = m_leftDown;
+    m_leftDown = false;
+    update();
+    if (wasDown && m_hover.index() != skin::kNoButton)
+        clickMainButton(m_hover.index());
+}
+
+void CTesselDlg::clickMainButton(int index) {
+    switch (index) {
+    case 1: // hide; the profile is read again from the settings when profiles are kept here
+    case 4:
+        hideToTray();
+        break;
+    case 3:
+        showMinimized();
+        break;
+    default:
+        break; // the other pages and controls arrive with their own windows
+    }
+}
+
+void CTesselDlg::closeEvent(QCloseEvent* event) {
+    // Closing only hides the window; the program goes on in the notification area.
+    event->ignore();
+    hideToTray();
+}
+
+} // namespace tessel

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "common/keys/TextTables.h"
+#include "common/skin/SkinHitTest.h"
+#include "common/skin/SkinLayout.h"
+#include "common/skin/SkinPaint.h"
+#include "keyboard/gui/StartupSettings.h"
+#include "platform/ui/InterfaceFonts.h"
+#include "platform/ui/SkinnedWindow.h"
+#include "platform/ui/TrayIcon.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLineEdit;
+
+namespace kb {
+class KbHidLink;
+}
+
+namespace tessel {
+
+// The keyboard program's main window: a skinned, frameless window with the keys page, the
+// profile box and the notification-area icon. initialise() runs the start-up in its fixed
+// order; every problem is shown in the skinned warning box.
+class CTesselDlg : public ui::SkinnedWindow, public skin::SkinReportSink {
+    Q_OBJECT
+public:
+    enum class Page { Keys = 2, Macros = 3, Lighting = 4 };
+    enum class WarningPlacement { Centred, BesideWindow };
+    using EndHandler = std::function<void(int status)>;
+
+    CTesselDlg(kb::KbHidLink& link, std::filesystem::path programFolder);
+    ~CTesselDlg() override;
+
+    // Runs the start-up; None when the window is ready to be shown. On any other result the
+    // user has been told, the release frame has gone out where a keyboard is open, and the
+    // program ends.
+    StartupProblem initialise();
+
+    // Called when the program must end (exit command, keyboard removed).
+    void setEndHandler(EndHandler handler) { m_endHandler = std::move(handler); }
+
+    int showWarning(const std::string& message);
+    std::string tipText(int entry) const;
+
+    // Commands of the main buttons and the notification icon.
+    void hideToTray();
+    void exitProgram();
+
+    bool onMessage(const ui::WindowMessage& message) override;
+    void report(skin::SkinProblem problem, const std::filesystem::path& file, int key) override;
+
+    // What tests and the benchmark look at.
+    const ProgramPaths& paths() const { return m_paths; }
+    const skin::KeyboardMainLayout& mainLayout() const { return m_main; }
+    const ui::InterfaceFonts& fonts() const { return m_fonts; }
+    int mainIndex() const { return m_hover.index(); }
+    QString profileBoxText() const;
+    ui::TrayIcon* trayIcon() const { return m_tray.get(); }
+    const std::array<std::string, 5>& profileNames() const { return m_profileNames; }
+    long currentProfile() const { return m_keys.currentProfile; }
+
+signals:
+    void firstPaintDone();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    StartupProblem reportStartupFailure(StartupProblem problem);
+    void loadTexts();
+    void buildOutline();
+    void createProfileBox();
+    void createTrayIcon();
+    void handleDeviceChange(const ui::WindowMessage& message);
+    void clickMainButton(int index);
+    void end(int status);
+    int lastHitRecord() const;
+    QString captionFor(int record) const;
+
+    kb::KbHidLink& m_link;
+    ProgramPaths m_paths;
+    StartupKeys m_keys;
+    keys::TextTables m_texts;
+    ui::InterfaceFonts m_fonts;
+    skin::KeyboardMainLayout m_main;
+    skin::SkinPictureSet m_pictures;
+    std::array<std::string, 5> m_profileNames;
+    skin::HoverTracker m_hover;
+    Page m_page = Page::Keys;
+    int m_selectedFnKey = 1;
+    bool m_leftDown = false;
+    bool m_ready = false;
+    bool m_firstPaint = true;
+    WarningPlacement m_placement = WarningPlacement::Centred;
+    QLineEdit* m_profileBox = nullptr;
+    std::unique_ptr<ui::TrayIcon> m_tray;
+    EndHandler m_endHandler;
+};
+
+} // namespace tessel

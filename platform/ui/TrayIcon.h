@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace ui {
+
+// The notification-area icon with its two-entry menu (show, exit). Notices go to the owner
+// window as messages: a double click posts TrayNotify (wParam = icon id, lParam =
+// MouseLeftDoubleClick); the menu entries post Command with their command identifiers.
+// Where the desktop offers no notification area, available() is false and the owner must
+// not hide its window there.
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    struct Entries {
+        int iconId = 0;
+        QString tip;
+        QString showText;
+        int showCommand = 0;
+        QString exitText;
+        int exitCommand = 0;
+    };
+
+    TrayIcon(QObject* owner, const QIcon& icon, Entries entries);
+    ~TrayIcon() override;
+
+    static bool available();
+
+    void add();    // shows the icon (once; a second call changes nothing)
+    void remove(); // hides it
+    bool isShown() const;
+    void setTexts(const QString& showText, const QString& exitText);
+    QMenu* menu() const { return m_menu.get(); }
+
+    // What a click on a menu entry does; public so that tests can drive the menu.
+    void choose(int command);
+    void doubleClick();
+
+private:
+    QObject* m_owner;
+    Entries m_entries;
+    std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<QSystemTrayIcon> m_icon;
+};
+
+} // namespace ui
