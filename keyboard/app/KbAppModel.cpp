@@ -7,15 +7,14 @@
 namespace kb {
 
 namespace {
-constexpr size_t kVersionWidth = 4;
 constexpr size_t kRecordWidth = 259;
 } // namespace
 
 KbAppModel::KbAppModel(std::filesystem::path programFolder)
-    : m_programFolder(std::move(programFolder)),
+    : m_paths(ProgramPaths::build(programFolder, {})),
       m_keys(m_settings, m_names),
       m_lighting(m_settings),
-      m_store(m_settings, m_keys, m_lighting, m_programFolder / "config") {}
+      m_store(m_settings, m_keys, m_lighting, programFolder / "config") {}
 
 std::vector<std::string> KbAppModel::loadKeyLabels(const std::filesystem::path& kbIni) {
     const ini::IniDocument document = ini::IniDocument::load(kbIni);
@@ -49,26 +48,36 @@ std::string KbAppModel::warningText(const KbWarning& warning) const {
 }
 
 KbWarning KbAppModel::startUp() {
-    const auto configFile = m_store.configFile();
-    const std::string version = ini::readString(configFile, "Init", "VER_SEL", "", kVersionWidth);
-    m_languageIndex = static_cast<int>(ini::toInt(version));
-    m_skinRoot = m_programFolder / version / "skins";
-    m_languageFolder = m_skinRoot / keys::LanguageFolderName(m_languageIndex);
-    m_texts = keys::TextTables::loadKeyboard(m_languageFolder);
+    loadLanguage();
+    if (KbWarning warning = loadCurrentProfile())
+        return warning;
+    loadKeyState();
+    return {};
+}
+
+void KbAppModel::loadLanguage() {
+    m_paths = ProgramPaths::read(m_paths.programFolder);
+    m_texts = keys::TextTables::loadKeyboard(m_paths.languageFolder);
     std::vector<std::string> keyFunctions;
     for (int i = 0; i < m_texts.size(keys::TextList::KeyFunction); ++i)
         keyFunctions.push_back(m_texts.text(keys::TextList::KeyFunction, i));
     m_names = KbKeyNames(std::move(keyFunctions), uniqueNames());
-    if (KbWarning warning = m_store.loadInit())
-        return warning;
-    m_store.loadProfile(configFile, m_store.currentProfile(), ProfileSections::Numbered);
+}
+
+KbWarning KbAppModel::loadCurrentProfile() {
+    const KbWarning warning = m_store.loadInit();
+    if (!warning)
+        m_store.loadProfile(m_store.configFile(), m_store.currentProfile(), ProfileSections::Numbered);
     m_settings.keysMode = 1;
+    return warning;
+}
+
+void KbAppModel::loadKeyState() {
     m_store.loadLayout(m_store.layoutFile());
-    m_keys.setLabels(loadKeyLabels(m_languageFolder / "KB.ini"));
+    m_keys.setLabels(loadKeyLabels(m_paths.languageFolder / "KB.ini"));
     m_keys.computeFactoryMap();
     m_keys.computeChangedFlags(ChangedRule::StartUp);
     m_keys.showKeyMap();
-    return {};
 }
 
 } // namespace kb

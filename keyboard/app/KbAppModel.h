@@ -4,6 +4,7 @@
 #include "keyboard/app/KbKeyAssignment.h"
 #include "keyboard/app/KbKeyNames.h"
 #include "keyboard/app/KbLighting.h"
+#include "keyboard/app/KbProgramPaths.h"
 #include "keyboard/app/KbProfileStore.h"
 #include "keyboard/app/KbSettings.h"
 #include "keyboard/app/KbWarning.h"
@@ -23,9 +24,18 @@ public:
     KbAppModel(const KbAppModel&) = delete;
     KbAppModel& operator=(const KbAppModel&) = delete;
 
-    // Reads everything the start-up reads (no device traffic). A warning means the settings
-    // file names no valid current profile or profile count.
+    // Reads everything the start-up reads (no device traffic), the three steps below in
+    // order. A warning means the settings file names no valid current profile or count.
     KbWarning startUp();
+
+    // The window runs the same steps with the keyboard search between them:
+    // the language folder and its texts,
+    void loadLanguage();
+    // the start-up keys and the current profile (the key-map mode always starts at 1); the
+    // warning is kept until the window has looked for the keyboard,
+    KbWarning loadCurrentProfile();
+    // and, once the profile keys are valid, the layout file and the derived key state.
+    void loadKeyState();
 
     // The labels of the keyboard picture's keys: field 0 of BUTTONPOS 0-159 of KB.ini.
     static std::vector<std::string> loadKeyLabels(const std::filesystem::path& kbIni);
@@ -33,24 +43,24 @@ public:
     KbSettings& settings() { return m_settings; }
     KbKeyNames& names() { return m_names; }
     KbKeyAssignment& keys() { return m_keys; }
+    const KbKeyAssignment& keys() const { return m_keys; }
     KbLighting& lighting() { return m_lighting; }
     KbProfileStore& store() { return m_store; }
+    const KbProfileStore& store() const { return m_store; }
     const keys::TextTables& texts() const { return m_texts; }
     std::vector<std::string> tipTexts() const;
     std::vector<std::string> uniqueNames() const;
     std::string warningText(const KbWarning& warning) const;
 
-    const std::filesystem::path& programFolder() const { return m_programFolder; }
-    const std::filesystem::path& skinRoot() const { return m_skinRoot; }
-    const std::filesystem::path& languageFolder() const { return m_languageFolder; }
-    std::filesystem::path macroFolder() const { return m_languageFolder / "macro"; }
-    int languageIndex() const { return m_languageIndex; }
+    const ProgramPaths& paths() const { return m_paths; }
+    const std::filesystem::path& programFolder() const { return m_paths.programFolder; }
+    const std::filesystem::path& skinRoot() const { return m_paths.skinFolder; }
+    const std::filesystem::path& languageFolder() const { return m_paths.languageFolder; }
+    const std::filesystem::path& macroFolder() const { return m_paths.macroFolder; }
+    int languageIndex() const { return m_paths.languageIndex; }
 
 private:
-    std::filesystem::path m_programFolder;
-    std::filesystem::path m_skinRoot;
-    std::filesystem::path m_languageFolder;
-    int m_languageIndex = 0;
+    ProgramPaths m_paths;
     keys::TextTables m_texts;
     KbSettings m_settings;
     KbKeyNames m_names;

@@ -42,7 +42,7 @@ bool CTesselApp::createBackend() {
         sim::SimKeyboard::Options keyboard;
         sim::Faults faults;
         std::string error;
-        const auto settings = ProgramPaths::build(m_options.programDir, {}).settingsFile;
+        const auto settings = kb::ProgramPaths::build(m_options.programDir, {}).settingsFile;
         if (!sim::keyboardOptions(m_options.simOptions, identityText(settings), keyboard, faults,
                                   error)) {
             std::fprintf(stderr, "tessel: --simulate: %s\n", error.c_str());

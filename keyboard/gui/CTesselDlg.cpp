@@ -23,6 +23,7 @@ constexpr int kLastCaptionRecord = 184;
 constexpr int kLastKeysPageRecord = 185;
 constexpr int kLastOtherPageRecord = 12;
 constexpr int kFnKeyRecord = 21;
+constexpr int kFnFunctionRecord = 22;
 const QColor kCaptionColour(0xC8, 0xC8, 0xC8);
 const QColor kCaptionHoverColour(0xFF, 0x00, 0x00);
 
@@ -31,7 +32,7 @@ QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data()
 } // namespace
 
 CTesselDlg::CTesselDlg(kb::KbHidLink& link, std::filesystem::path programFolder)
-    : m_link(link), m_paths(ProgramPaths::build(std::move(programFolder), {})) {}
+    : m_link(link), m_model(std::move(programFolder)) {}
 
 CTesselDlg::~CTesselDlg() = default;
 
@@ -42,28 +43,28 @@ StartupProblem CTesselDlg::initialise() {
     m_fonts = ui::InterfaceFonts::forPrimaryScreen();
     m_link.setIdentityCheck(true);
 
-    m_keys = StartupKeys::read(m_paths.settingsFile);
-    m_paths = ProgramPaths::build(m_paths.programFolder, m_keys.languageText);
+    // Language, texts and the current profile come first; the keyboard is looked for before
+    // the profile keys are judged, so a missing keyboard is what the user hears about first.
+    m_model.loadLanguage();
     loadTexts();
+    const kb::KbWarning profileWarning = m_model.loadCurrentProfile();
 
-    m_link.setIdentityString(kb::identityFromConfig(m_paths.settingsFile));
+    m_link.setIdentityString(kb::identityFromConfig(paths().settingsFile));
     const bool opened = m_link.open();
     m_link.setIdentityCheck(false);
     if (!opened) {
         return reportStartupFailure(m_link.identityProbed() ? StartupProblem::IdentityFailed
                                                             : StartupProblem::NoKeyboard);
     }
+    if (profileWarning) {
+        return reportStartupFailure(profileWarning.entry == kTipBadProfileCount
+                                        ? StartupProblem::BadProfileCount
+                                        : StartupProblem::BadCurrentProfile);
+    }
+    m_model.loadKeyState();
 
-    long profileCount = 0;
-    const StartupProblem profileProblem =
-        checkProfileKeys(m_paths.settingsFile, m_keys.currentProfile, profileCount);
-    if (profileProblem != StartupProblem::None)
-        return reportStartupFailure(profileProblem);
-    m_keys.profileCount = profileCount;
-    m_profileNames = readProfileNames(m_paths.settingsFile, profileCount);
-
-    m_main = skin::loadKeyboardMainLayout(m_paths.languageFolder, this);
-    m_pictures = skin::SkinPictureSet::load(m_paths.skinFolder, "main");
+    m_main = skin::loadKeyboardMainLayout(paths().languageFolder, this);
+    m_pictures = skin::SkinPictureSet::load(paths().skinFolder, "main");
     createProfileBox();
     buildOutline();
     createTrayIcon();
@@ -73,13 +74,13 @@ StartupProblem CTesselDlg::initialise() {
 }
 
 void CTesselDlg::loadTexts() {
-    m_texts = keys::TextTables::loadKeyboard(m_paths.languageFolder);
+    const keys::TextTables& texts = m_model.texts();
     // The text file is read by the main window's reader: a missing file is reported with the
     // layout warning, whose text it would itself have held (so the warning is empty).
-    if (!m_texts.fileFound())
-        report(skin::SkinProblem::MissingFile, m_paths.languageFolder / skin::kbfiles::Texts, -1);
-    for (const keys::RecordProblem& problem : m_texts.problems())
-        report(skin::SkinProblem::TooManyCommas, m_texts.file(), problem.key);
+    if (!texts.fileFound())
+        report(skin::SkinProblem::MissingFile, paths().languageFolder / skin::kbfiles::Texts, -1);
+    for (const keys::RecordProblem& problem : texts.problems())
+        report(skin::SkinProblem::TooManyCommas, texts.file(), problem.key);
 }
 
 StartupProblem CTesselDlg::reportStartupFailure(StartupProblem problem) {
@@ -111,15 +112,15 @@ StartupProblem CTesselDlg::reportStartupFailure(StartupProblem problem) {
 }
 
 std::string CTesselDlg::tipText(int entry) const {
-    return m_texts.text(keys::TextList::TipText, entry);
+    return m_model.texts().text(keys::TextList::TipText, entry);
 }
 
 int CTesselDlg::showWarning(const std::string& message) {
     const QPoint position = m_placement == WarningPlacement::Centred
                                 ? skin::WarningDlg::centredPosition()
                                 : skin::WarningDlg::besidePosition(*this);
-    skin::WarningDlg dialog(m_paths.skinFolder,
-                            skin::loadKeyboardWarningLayout(m_paths.languageFolder),
+    skin::WarningDlg dialog(paths().skinFolder,
+                            skin::loadKeyboardWarningLayout(paths().languageFolder),
                             {QString(), QString(), fromUtf8(message)}, m_fonts.small(), position,
                             isVisible() ? this : nullptr);
     return dialog.ShowWarning();
@@ -135,7 +136,7 @@ void CTesselDlg::report(skin::SkinProblem problem, const std::filesystem::path& 
 }
 
 void CTesselDlg::buildOutline() {
-    const QImage mask = skin::SkinLoadPicture(m_paths.skinFolder / "main_mask.jpg");
+    const QImage mask = skin::SkinLoadPicture(paths().skinFolder / "main_mask.jpg");
     if (!mask.isNull()) {
         setOutline(mask.size(), skin::SkinRegionFromMask(mask));
         return;
@@ -154,17 +155,16 @@ void CTesselDlg::createProfileBox() {
     m_profileBox->setStyleSheet(QStringLiteral(
         "QLineEdit { background: #08090b; color: #d8dce2; selection-background-color: #0c5e58; }"));
     m_profileBox->setGeometry(m_main.editRect.toQRect());
-    const long current = m_keys.currentProfile;
-    m_profileBox->setText(fromUtf8(m_profileNames[static_cast<size_t>(current - 1)]));
+    m_profileBox->setText(fromUtf8(m_model.store().currentName()));
 }
 
 void CTesselDlg::createTrayIcon() {
     ui::TrayIcon::Entries entries;
     entries.iconId = kTrayIconId;
     entries.tip = QString::fromUtf8(kProductTitle);
-    entries.showText = fromUtf8(m_texts.text(keys::TextList::UniqueName, kNameTrayShow));
+    entries.showText = fromUtf8(m_model.texts().text(keys::TextList::UniqueName, kNameTrayShow));
     entries.showCommand = kCommandShow;
-    entries.exitText = fromUtf8(m_texts.text(keys::TextList::UniqueName, kNameTrayExit));
+    entries.exitText = fromUtf8(m_model.texts().text(keys::TextList::UniqueName, kNameTrayExit));
     entries.exitCommand = kCommandExit;
     m_tray = std::make_unique<ui::TrayIcon>(this, programIcon(), entries);
     m_tray->add();
@@ -237,7 +237,9 @@ int CTesselDlg::lastHitRecord() const {
 
 QString CTesselDlg::captionFor(int record) const {
     if (record == kFnKeyRecord)
-        return QStringLiteral("Fn+F%1").arg(m_selectedFnKey);
+        return fromUtf8(m_model.keys().fnKeyCaption());
+    if (record == kFnFunctionRecord)
+        return fromUtf8(m_model.keys().fnFunctionCaption());
     return fromUtf8(m_main.layout.captions[static_cast<size_t>(record)]);
 }
 

@@ -4,7 +4,7 @@
 #include "common/skin/SkinHitTest.h"
 #include "common/skin/SkinLayout.h"
 #include "common/skin/SkinPaint.h"
-#include "keyboard/gui/StartupSettings.h"
+#include "keyboard/app/KbAppModel.h"
 #include "platform/ui/InterfaceFonts.h"
 #include "platform/ui/SkinnedWindow.h"
 #include "platform/ui/TrayIcon.h"
@@ -25,6 +25,9 @@ namespace tessel {
 // The keyboard program's main window: a skinned, frameless window with the keys page, the
 // profile box and the notification-area icon. initialise() runs the start-up in its fixed
 // order; every problem is shown in the skinned warning box.
+// Why the start-up cannot go on, in the order the checks are made.
+enum class StartupProblem { None, NoKeyboard, IdentityFailed, BadCurrentProfile, BadProfileCount };
+
 class CTesselDlg : public ui::SkinnedWindow, public skin::SkinReportSink {
     Q_OBJECT
 public:
@@ -54,14 +57,15 @@ public:
     void report(skin::SkinProblem problem, const std::filesystem::path& file, int key) override;
 
     // What tests and the benchmark look at.
-    const ProgramPaths& paths() const { return m_paths; }
+    const kb::ProgramPaths& paths() const { return m_model.paths(); }
+    kb::KbAppModel& model() { return m_model; }
     const skin::KeyboardMainLayout& mainLayout() const { return m_main; }
     const ui::InterfaceFonts& fonts() const { return m_fonts; }
     int mainIndex() const { return m_hover.index(); }
     QString profileBoxText() const;
     ui::TrayIcon* trayIcon() const { return m_tray.get(); }
-    const std::array<std::string, 5>& profileNames() const { return m_profileNames; }
-    long currentProfile() const { return m_keys.currentProfile; }
+    const std::array<std::string, 5>& profileNames() const { return m_model.store().names(); }
+    long currentProfile() const { return m_model.store().currentProfile(); }
 
 signals:
     void firstPaintDone();
@@ -86,16 +90,12 @@ private:
     QString captionFor(int record) const;
 
     kb::KbHidLink& m_link;
-    ProgramPaths m_paths;
-    StartupKeys m_keys;
-    keys::TextTables m_texts;
+    kb::KbAppModel m_model;
     ui::InterfaceFonts m_fonts;
     skin::KeyboardMainLayout m_main;
     skin::SkinPictureSet m_pictures;
-    std::array<std::string, 5> m_profileNames;
     skin::HoverTracker m_hover;
     Page m_page = Page::Keys;
-    int m_selectedFnKey = 1;
     bool m_leftDown = false;
     bool m_ready = false;
     bool m_firstPaint = true;

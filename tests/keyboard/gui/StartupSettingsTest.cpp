@@ -1,4 +1,5 @@
-#include "keyboard/gui/StartupSettings.h"
+#include "keyboard/app/KbAppModel.h"
+#include "keyboard/app/KbProgramPaths.h"
 #include "keyboard/gui/TesselOptions.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,11 @@ TEST(ProgramPaths, SkinFolderUsesTheSettingTextAndLanguageFolderItsNumber) {
         {"/etc", "/p/skins", "/p/skins/0_INI_CN"},
     };
     for (const Case& c : cases) {
-        const auto paths = tessel::ProgramPaths::build("/p", c.text);
+        const auto paths = kb::ProgramPaths::build("/p", c.text);
         EXPECT_EQ(paths.skinFolder, fs::path(c.skin)) << c.text;
         EXPECT_EQ(paths.languageFolder, fs::path(c.language)) << c.text;
     }
-    const auto paths = tessel::ProgramPaths::build("/p", "1");
+    const auto paths = kb::ProgramPaths::build("/p", "1");
     EXPECT_EQ(paths.settingsFile, fs::path("/p/config/config.ini"));
     EXPECT_EQ(paths.factorySettingsFile, fs::path("/p/config/reset_config.ini"));
     EXPECT_EQ(paths.layoutFile, fs::path("/p/config/KBconfig.ini"));
@@ -40,24 +41,25 @@ TEST(ProgramPaths, SkinFolderUsesTheSettingTextAndLanguageFolderItsNumber) {
 
 class SettingsFileTest : public ::testing::Test {
 protected:
+    // A program folder holding only config/config.ini with the given text.
     fs::path write(const std::string& text) {
         const fs::path folder = fs::path(TC_BINARY_DIR) / "test-data" / "tessel-settings";
-        fs::create_directories(folder);
-        const fs::path file = folder / "config.ini";
-        std::ofstream(file) << text;
-        return file;
+        fs::create_directories(folder / "config");
+        std::ofstream(folder / "config" / "config.ini") << text;
+        return folder;
     }
 };
 
 TEST_F(SettingsFileTest, StartupKeysAndProfileNames) {
-    const fs::path file = write("[Init]\nCurConfig=2\nVER_SEL=05\nConfgCnt=3\nConfigName1=A\n"
-                                "ConfigName2=A name longer than nineteen\nConfigName3=C\nConfigName4=D\n");
-    const auto keys = tessel::StartupKeys::read(file);
-    EXPECT_EQ(keys.currentProfile, 2);
-    EXPECT_EQ(keys.languageText, "05");
-    EXPECT_EQ(keys.language, 5);
-    EXPECT_EQ(keys.profileCount, 3);
-    const auto names = tessel::readProfileNames(file, keys.profileCount);
+    const fs::path folder = write("[Init]\nCurConfig=2\nVER_SEL=05\nConfgCnt=3\nConfigName1=A\n"
+                                  "ConfigName2=A name longer than nineteen\nConfigName3=C\nConfigName4=D\n");
+    kb::KbAppModel model(folder);
+    model.loadLanguage();
+    EXPECT_EQ(model.languageIndex(), 5);
+    EXPECT_EQ(model.skinRoot(), folder / "05" / "skins");
+    EXPECT_FALSE(model.loadCurrentProfile());
+    EXPECT_EQ(model.store().currentProfile(), 2);
+    const auto& names = model.store().names();
     EXPECT_EQ(names[0], "A");
     EXPECT_EQ(names[1], "A name longer than ");
     EXPECT_EQ(names[2], "C");
@@ -68,27 +70,24 @@ TEST_F(SettingsFileTest, StartupKeysAndProfileNames) {
 TEST_F(SettingsFileTest, ProfileKeyChecks) {
     struct Case {
         const char* text;
-        tessel::StartupProblem expected;
+        int expectedTip; // 0: no warning
     };
     const Case cases[] = {
-        {"CurConfig=1\nConfgCnt=5", tessel::StartupProblem::None},
-        {"CurConfig=5\nConfgCnt=0", tessel::StartupProblem::None},
-        {"CurConfig=6\nConfgCnt=5", tessel::StartupProblem::BadCurrentProfile},
-        {"CurConfig=0\nConfgCnt=5", tessel::StartupProblem::BadCurrentProfile},
-        {"CurConfig=-1\nConfgCnt=5", tessel::StartupProblem::BadCurrentProfile},
-        {"ConfgCnt=5", tessel::StartupProblem::BadCurrentProfile},
-        {"CurConfig=1\nConfgCnt=6", tessel::StartupProblem::BadProfileCount},
-        {"CurConfig=12345\nConfgCnt=1", tessel::StartupProblem::BadCurrentProfile},
+        {"CurConfig=1\nConfgCnt=5", 0},     {"CurConfig=6\nConfgCnt=5", 53},
+        {"CurConfig=0\nConfgCnt=5", 53},    {"CurConfig=-1\nConfgCnt=5", 53},
+        {"ConfgCnt=5", 53},                 {"CurConfig=1\nConfgCnt=6", 54},
+        {"CurConfig=12345\nConfgCnt=1", 53},
     };
     for (const Case& c : cases) {
-        const fs::path file = write(std::string("[Init]\n") + c.text + "\n");
-        long count = 0;
-        const auto keys = tessel::StartupKeys::read(file);
-        EXPECT_EQ(tessel::checkProfileKeys(file, keys.currentProfile, count), c.expected) << c.text;
+        kb::KbAppModel model(write(std::string("[Init]\n") + c.text + "\n"));
+        model.loadLanguage();
+        const kb::KbWarning warning = model.loadCurrentProfile();
+        EXPECT_EQ(warning ? warning.entry : 0, c.expectedTip) << c.text;
+        EXPECT_EQ(model.settings().keysMode, 1) << c.text;
     }
-    long count = 0;
-    EXPECT_EQ(tessel::checkProfileKeys("/nonexistent/config.ini", 0, count),
-              tessel::StartupProblem::BadCurrentProfile);
+    kb::KbAppModel missing("/nonexistent");
+    missing.loadLanguage();
+    EXPECT_EQ(missing.loadCurrentProfile().entry, 53);
 }
 
 TEST(TesselOptions, CommandLine) {
