@@ -1,0 +1,70 @@
+#include "common/skin/COrnMenuStyle.h"
+
+#include "common/skin/COrnMenu.h"
+
+#include <QMenu>
+#include <QStyleOptionMenuItem>
+
+namespace skin {
+
+namespace {
+
+COrnMenu::ItemKind kindOf(const QStyleOptionMenuItem& item, const QWidget* widget) {
+    if (item.menuItemType == QStyleOptionMenuItem::Separator)
+        return COrnMenu::ItemKind::Separator;
+    if (const auto* menu = qobject_cast<const QMenu*>(widget)) {
+        if (QAction* action = menu->actionAt(item.rect.center())) {
+            const QVariant kind = action->property("ornKind");
+            if (kind.isValid())
+                return static_cast<COrnMenu::ItemKind>(kind.toInt());
+        }
+    }
+    return COrnMenu::ItemKind::Ordinary;
+}
+
+} // namespace
+
+COrnMenuStyle::COrnMenuStyle() : QProxyStyle() {}
+
+void COrnMenuStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                QPainter* painter, const QWidget* widget) const {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuItem && item != nullptr) {
+        COrnMenu::drawItem(*painter, item->rect, kindOf(*item, widget),
+                           item->state & State_Selected, item->text);
+        return;
+    }
+    if (element == CE_MenuEmptyArea)
+        return;
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+QSize COrnMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                      const QSize& size, const QWidget* widget) const {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type == CT_MenuItem && item != nullptr)
+        return COrnMenu::measureItem(item->text, kindOf(*item, widget));
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+}
+
+int COrnMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                               const QWidget* widget) const {
+    switch (metric) {
+    case PM_MenuHMargin:
+    case PM_MenuVMargin:
+    case PM_MenuPanelWidth:
+    case PM_MenuDesktopFrameWidth:
+        return 0;
+    default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+void COrnMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                  QPainter* painter, const QWidget* widget) const {
+    if (element == PE_FrameMenu || element == PE_PanelMenu)
+        return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+} // namespace skin
