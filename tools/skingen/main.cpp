@@ -1,7 +1,8 @@
-// skingen: draws the keyboard skin's pictures for one language folder.
-//   skingen LANGUAGE_FOLDER SKIN_FOLDER
-// Reads the layout files of LANGUAGE_FOLDER and writes main_* and warning_* pictures into
-// SKIN_FOLDER, so that every picture matches the rectangles its layout gives.
+// skingen: draws the skins' pictures.
+//   skingen LANGUAGE_FOLDER SKIN_FOLDER   the keyboard's, for one language folder
+//   skingen --mouse SKIN_FOLDER           the mouse's popup pictures
+// For the keyboard it reads the layout files of LANGUAGE_FOLDER and writes main_*, warning_*
+// and the popup pictures into SKIN_FOLDER, so that every picture matches its layout.
 #include "MainPictures.h"
 #include "PopupPictures.h"
 
@@ -9,12 +10,14 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: skingen LANGUAGE_FOLDER SKIN_FOLDER\n");
+        std::fprintf(stderr, "usage: skingen LANGUAGE_FOLDER SKIN_FOLDER | --mouse SKIN_FOLDER\n");
         return 2;
     }
+    const bool mouse = std::string(argv[1]) == "--mouse";
     // Drawing needs fonts but no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -24,6 +27,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "skingen: cannot create %s\n", argv[2]);
         return 1;
     }
+    if (mouse)
+        return skingen::drawMousePopupPictures(skinFolder) ? 0 : 1;
     bool ok = skingen::drawMainPictures(languageFolder, skinFolder);
     ok = skingen::drawWarningPictures(languageFolder, skinFolder) && ok;
     ok = skingen::drawKeyboardPopupPictures(skinFolder) && ok;
