@@ -1,5 +1,6 @@
 #include "keyboard/gui/CTesselDlg.h"
 
+#include "common/keys/FontFamily.h"
 #include "common/skin/SkinPicture.h"
 #include "common/skin/WarningDlg.h"
 #include "keyboard/device/KbHidLink.h"
@@ -46,6 +47,10 @@ StartupProblem CTesselDlg::initialise() {
     // Language, texts and the current profile come first; the keyboard is looked for before
     // the profile keys are judged, so a missing keyboard is what the user hears about first.
     m_model.loadLanguage();
+    QStringList families;
+    for (const std::string& family : keys::fontFamiliesFor(m_model.languageIndex()))
+        families << fromUtf8(family);
+    m_fonts.setFamilies(families);
     loadTexts();
     const kb::KbWarning profileWarning = m_model.loadCurrentProfile();
 

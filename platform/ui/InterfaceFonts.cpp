@@ -48,6 +48,13 @@ FontSizes fontSizesFor(double dotsPerInch) {
     return {base + 17, base + 13};
 }
 
+void InterfaceFonts::setFamilies(const QStringList& families) {
+    QStringList all = families;
+    all << QStringLiteral("Arial");
+    m_main.setFamilies(all);
+    m_small.setFamilies(all);
+}
+
 InterfaceFonts InterfaceFonts::forPrimaryScreen() {
     double dpi = 96.0;
     if (QScreen* screen = QGuiApplication::primaryScreen())

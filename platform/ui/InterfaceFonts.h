@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 
 namespace ui {
 
@@ -24,6 +25,10 @@ public:
     // Sizes from the primary screen's logical horizontal density.
     static InterfaceFonts forPrimaryScreen();
     static InterfaceFonts forDensity(double dotsPerInch);
+
+    // The language's families, best first (its own script, then fallbacks for mixed
+    // texts); "Arial" stays last so the sizes keep their meaning.
+    void setFamilies(const QStringList& families);
 
     const QFont& main() const { return m_main; }
     const QFont& small() const { return m_small; }
