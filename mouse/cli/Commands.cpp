@@ -10,6 +10,7 @@ int runProfile(CliContext& context, const std::vector<std::string>& args);
 int runAssign(CliContext& context, const std::vector<std::string>& args);
 int runServe(CliContext& context, const std::vector<std::string>& args);
 int runPress(CliContext& context, const std::vector<std::string>& args);
+int runMacro(CliContext& context, const std::vector<std::string>& args);
 
 // Add a command here: its name, its function (in its own Cmd*.cpp) and its usage line.
 const std::vector<Command>& commands() {
@@ -21,6 +22,7 @@ const std::vector<Command>& commands() {
         {"assign", runAssign, "assign BUTTON CODE [--yes]   give button 1..N a function code"},
         {"serve", runServe, "serve                        run the button functions until interrupted"},
         {"press", runPress, "press BUTTON [--hold MS]     (--simulate) press and release a button"},
+        {"macro", runMacro, "macro SUBCOMMAND ...         macro groups and macros of the active text set"},
     };
     return table;
 }
