@@ -26,6 +26,10 @@ int runRead(CliContext& context, const std::vector<std::string>& args) {
             line += text;
         }
     }
+    if (!link.isOpen()) {
+        *context.err << "tesselctl: the keyboard went away during the read\n";
+        return 1;
+    }
     *context.out << line << "\n";
     link.sendRelease();
     return 0;

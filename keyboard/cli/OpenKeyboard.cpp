@@ -16,6 +16,8 @@ bool openKeyboard(CliContext& context, kb::KbHidLink& link) {
         for (const auto& path : link.deniedPaths())
             err << " " << path;
         err << "\n(a udev rule must give this user access to the device; see the README)\n";
+    } else if (link.deviceLost()) {
+        err << "tesselctl: the keyboard went away\n";
     } else if (link.identityProbed()) {
         err << "tesselctl: the keyboard did not pass the identity check\n";
     } else {

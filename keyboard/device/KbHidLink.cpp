@@ -49,6 +49,7 @@ void KbHidLink::setIdentityCheck(bool on) {
 bool KbHidLink::open() {
     std::lock_guard lock(m_mutex);
     m_deniedPaths.clear();
+    m_lost = false;
     int examined = 0;
     for (const hid::DeviceInfo& node : m_backend.enumerate()) {
         for (const hid::Capabilities& collection : node.collections) {
@@ -106,7 +107,7 @@ void KbHidLink::close() {
 
 bool KbHidLink::isOpen() const {
     std::lock_guard lock(m_mutex);
-    return m_readHandle && m_writeHandle;
+    return m_readHandle && m_writeHandle && !m_lost;
 }
 
 bool KbHidLink::probeIdentity() {
@@ -163,10 +164,13 @@ void KbHidLink::sendLocked() {
 }
 
 // A send on a missing handle goes nowhere, like a call on an invalid handle: the protocol
-// has no acknowledgements, so the caller carries on either way.
+// has no acknowledgements, so the sequence carries on either way. A refused report still
+// marks the keyboard as lost (it was pulled out), so that no caller reports a run into the
+// void as done.
 void KbHidLink::sendLocked(size_t length) {
-    if (m_writeHandle && length > 0)
-        m_writeHandle->setFeature(m_buffer.data(), std::min(length, m_buffer.size()));
+    if (m_writeHandle && length > 0 &&
+        !m_writeHandle->setFeature(m_buffer.data(), std::min(length, m_buffer.size())))
+        m_lost = true;
 }
 
 void KbHidLink::getLocked(size_t length) {

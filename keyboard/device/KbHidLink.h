@@ -45,9 +45,14 @@ public:
     // Discovery over every HID node and collection. True when a keyboard is accepted.
     bool open();
     void close();
+    // True while both handles are open and no report has been refused since: a keyboard
+    // that was pulled out refuses every report, and callers must not take its silence for
+    // success.
     bool isOpen() const;
 
     bool identityProbed() const { return m_identityProbed; }
+    // A report was refused since the last discovery: the keyboard went away.
+    bool deviceLost() const { return m_lost; }
     bool firstPair() const { return m_firstPair; }
     int memoryTop() const { return m_memoryTop; }
     bool keyboardPresent() const { return m_keyboardPresent; }
@@ -103,6 +108,7 @@ private:
     bool m_reopen = false;
     int m_memoryTop = 0;
     std::vector<std::string> m_deniedPaths;
+    bool m_lost = false;
 };
 
 } // namespace kb

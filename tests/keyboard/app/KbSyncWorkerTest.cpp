@@ -214,12 +214,12 @@ TEST(KbSyncWorker, NoKeyboardShowsTheMessageAndWritesNothing) {
 }
 
 TEST(KbSyncWorker, AKeyboardThatGoesAwayEndsTheRunWithoutHanging) {
-    {   // unplugged half-way: the remaining writes fail silently and the run ends
+    {   // unplugged half-way: the first refused report ends the run as lost, not applied
         sim::Faults faults;
         kbtest::SyncRig rig(testName() + "-unplug", faults);
         rig.backend.faults(rig.deviceIndex).unplugAfterReports = 100;
         const kb::KbSyncResult result = rig.sync();
-        EXPECT_NE(result.end, kb::KbSyncResult::End::None);
+        EXPECT_EQ(result.end, kb::KbSyncResult::End::KeyboardLost);
         EXPECT_FALSE(rig.worker->isBusy());
     }
     {   // the removal notice closes the link during the run: no further write, no apply

@@ -172,6 +172,12 @@ TEST(KbHidLink, UnplugInTheMiddleOfASequenceEndsItQuietly) {
     fixture.link.readBytes(0x0400, 8);
     EXPECT_EQ(fixture.backend.log().size(), 5u);
     EXPECT_FALSE(fixture.backend.isPlugged(0));
+    // The refused reports tell the link the keyboard is gone; a new discovery clears that.
+    EXPECT_FALSE(fixture.link.isOpen());
+    fixture.backend.faults(0).unplugAfterReports = -1;
+    fixture.backend.plug(0);
+    EXPECT_TRUE(fixture.link.open());
+    EXPECT_TRUE(fixture.link.isOpen());
 }
 
 TEST(KbHidLink, IdentityComesFromTheConfigFileCutAndPadded) {
