@@ -1,10 +1,14 @@
 # The two commands of the README, and a few helpers around them.
 BUILD      ?= build
 TEST_BUILD ?= build-test
+ASAN_BUILD ?= build-test-asan
+TSAN_BUILD ?= build-test-tsan
+# The tests of code that runs threads, run again under the thread sanitizer.
+THREAD_TESTS ?= sim_test keyboard_device_test keyboard_app_sync_test mouse_device_test mouse_app_test
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps build run run-mouse test test-fast sanitize clean
+.PHONY: deps build run run-mouse test test-main test-fast sanitize tsan clean
 
 deps:
 	@tools/install-deps.sh
@@ -20,22 +24,31 @@ run: build
 run-mouse: build
 	@tools/run-program.sh $(BUILD) caliper
 
-# Builds in its own folder and runs every test through ctest.
-test: deps
+# Builds in its own folder and runs every test through ctest; then the code below the windows
+# again under the address and undefined-behaviour sanitizers, and the threaded code under the
+# thread sanitizer.
+test: test-main sanitize tsan
+
+test-main: deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	tools/run-tests.sh $(TEST_BUILD)
 
-# The same without the slow kernel test, for quick local runs.
+# The main build's tests without the slow kernel test, for quick local runs.
 test-fast: deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	tools/run-tests.sh $(TEST_BUILD) -LE kernel
 
 sanitize: deps
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTC_SANITIZE=ON $(CMAKE_ARGS)
-	cmake --build build-asan -j $(JOBS)
-	tools/run-tests.sh build-asan -LE kernel
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTC_SANITIZE=ON -DTC_GUI=OFF $(CMAKE_ARGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	tools/run-tests.sh $(ASAN_BUILD) -LE 'kernel|x11'
+
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTC_TSAN=ON -DTC_GUI=OFF $(CMAKE_ARGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(THREAD_TESTS)
+	tools/run-tests.sh $(TSAN_BUILD) -R '^($(shell echo $(THREAD_TESTS) | tr ' ' '|'))$$'
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-asan
+	rm -rf $(BUILD) $(TEST_BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
