@@ -1,6 +1,7 @@
 #include "keyboard/gui/CTesselDlg.h"
 
 #include "common/keys/FontFamily.h"
+#include "common/skin/COrnMenu.h"
 #include "common/skin/SkinPicture.h"
 #include "common/skin/WarningDlg.h"
 #include "keyboard/device/KbHidLink.h"
@@ -172,6 +173,8 @@ void CTesselDlg::createTrayIcon() {
     entries.exitText = fromUtf8(m_model.texts().text(keys::TextList::UniqueName, kNameTrayExit));
     entries.exitCommand = kCommandExit;
     m_tray = std::make_unique<ui::TrayIcon>(this, programIcon(), entries);
+    // The tray menu is drawn in the program's own colours like its other menus.
+    skin::COrnMenu(skin::PopupProgram::Keyboard).attach(m_tray->menu());
     m_tray->add();
 }
 
