@@ -94,3 +94,30 @@ MOUSE_TIP = [
     (26, "Stop the macro recording first."),
     (27, " is already a group name."),
 ]
+
+# Layout captions that every language shows as they stand (captions without letters, such as
+# "+" or "1", are kept anyway). Every other caption of the 1_INI_EN layout files is translated.
+LAYOUT_NEUTRAL_CAPTIONS = {"ES", "EN", "Fn+F1", "Alt+F4"}
+
+# Captions of the lighting page, the macro page and the key settings dialog (layout file:
+# [(BUTTONPOS record, caption)]). The rectangles live in the 1_INI_EN files, whose captions
+# must equal these; translations_layouts.py gives every other language the same captions in
+# the same order. Records whose text comes from the language's lists at run time have none.
+KB_PAGE_CAPTIONS = {
+    "skin_color.ini": [
+        (14, "Single"), (15, "Multi"), (16, "Mode"), (17, "Reaction"), (18, "Brightness"),
+        (19, "Speed"), (28, "Colours"), (29, "Selected colour"), (30, "Direction"),
+        (31, "Lighting changes reach the keyboard when you press APPLY."), (45, "Symmetry"),
+    ],
+    "skin_mac.ini": [
+        (0, "Macros"), (1, "New macro"), (2, "Delete macro"), (3, "Edit events"),
+        (4, "Events"), (5, "Record"), (6, "While held"), (7, "Until pressed again"),
+        (8, "Repeat count"), (9, "Playback"), (10, "Repeats"), (11, "LED block"),
+        (13, "Right-click a list for more commands."),
+    ],
+    "skin_kbset.ini": [
+        (1, "OK"), (2, "Cancel"), (3, "Key settings"), (4, "Function"), (5, "Default"),
+        (6, "Key"), (7, "Macro"), (8, "Special"), (9, "Media"), (10, "Power"),
+        (11, "Lighting"), (12, "Disable"),
+    ],
+}

@@ -3,17 +3,26 @@
 and the translated captions of the layout files) and of the mouse (language.ini,
 language_en.ini).
 
-Usage: make_texts.py REPO_ROOT KEYS_DUMP_FOLDER
-KEYS_DUMP_FOLDER holds N.tsv = the output of "tesselctl keys --lang N" for N = 0..24: the key
-names of each language, which also name the key functions of the keys they belong to.
+Usage: make_texts.py REPO_ROOT BUILD_FOLDER
+The key names of each language, which also name the key functions of the keys they belong to,
+come from "BUILD_FOLDER/keyboard-program/tesselctl keys --lang N" for N = 0..24 (build the
+target tesselctl first). A folder holding N.tsv files with that output is accepted instead.
+
+The layout files of every translated language are copies of those of 1_INI_EN (same
+rectangles) with translated captions: skin_main.ini from "main" (by record), KB.ini from the
+key names, skin_color.ini, skin_mac.ini and skin_kbset.ini from translations_layouts.py (by
+record, masters in KB_PAGE_CAPTIONS), every other layout file from "captions" (by English
+caption). Captions still in English are listed on stderr.
 """
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from english import (KB_UNIQUE, KB_TIP, KB_MAIN_CAPTIONS, KB_KEY_FUNCTION_EXTRA,
-                     MOUSE_UNIQUE, MOUSE_TIP)
+                     LAYOUT_NEUTRAL_CAPTIONS, KB_PAGE_CAPTIONS, MOUSE_UNIQUE, MOUSE_TIP)
 from translations import T, MOUSE_CN
+from translations_layouts import LAYOUTS
 
 CODES = ["CN", "EN", "FR", "BILI", "DE", "SP", "IT", "RU", "TU", "PO", "TH", "KR", "JP", "AR",
          "PL", "CZ", "SE", "NL", "POBR", "CNTW", "NLBE", "DA", "SL", "FA", "UA"]
@@ -45,13 +54,38 @@ for c, digit in zip([89, 90, 91, 92, 93, 94, 95, 96, 97], "123456789"):
     ENGLISH_KEYS[c] = "KeyPad " + digit
 
 
-def read_dump(path):
+def parse_dump(text):
     names = {}
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            parts = line.rstrip("\n").split("\t")
+    for line in text.splitlines():
+        parts = line.split("\t")
+        if len(parts) >= 4:
             names[int(parts[0], 16)] = parts[3]
     return names
+
+
+def load_key_names(folder):
+    """Key names of languages 0-24, from tesselctl in the build folder (or from N.tsv dumps)."""
+    if os.path.isfile(os.path.join(folder, "0.tsv")):
+        dumps = {}
+        for i in range(25):
+            with open(os.path.join(folder, "%d.tsv" % i), encoding="utf-8") as f:
+                dumps[i] = parse_dump(f.read())
+        return dumps
+    tool = os.path.join(folder, "keyboard-program", "tesselctl")
+    if not os.access(tool, os.X_OK):
+        sys.exit("make_texts: %s not found; build the target tesselctl in %s first"
+                 % (tool, folder))
+    dumps = {}
+    for i in range(25):
+        run = subprocess.run([tool, "keys", "--lang", str(i)], capture_output=True,
+                             encoding="utf-8")
+        if run.returncode != 0:
+            sys.exit("make_texts: %s keys --lang %d failed: %s" % (tool, i, run.stderr.strip()))
+        dumps[i] = parse_dump(run.stdout)
+        if len(dumps[i]) != 256:
+            sys.exit("make_texts: %s keys --lang %d gave %d codes, expected 256"
+                     % (tool, i, len(dumps[i])))
+    return dumps
 
 
 def key_names(index, dumps):
@@ -107,6 +141,8 @@ def rewrite_layout(template, replace):
     for line in template.splitlines():
         if line.startswith("["):
             section = line.strip()
+        if section == "[FnSel]":
+            continue
         if section == "[BUTTONPOS]" and "=" in line and line.split("=")[0].isdigit():
             key, value = line.split("=", 1)
             fields = value.split(",")
@@ -114,10 +150,20 @@ def rewrite_layout(template, replace):
                 label, caption = replace(int(key), fields[0], fields[5])
                 line = key + "=" + ",".join([label] + fields[1:5] + [caption, ""])
         out.append(line)
+    while out and not out[-1].strip():
+        out.pop()
     return "\n".join(out) + "\n"
 
 
-def kb_layouts(index, dumps, base):
+def is_neutral(caption):
+    """A caption every language shows as it stands (empty, key combinations, codes)."""
+    return (caption in LAYOUT_NEUTRAL_CAPTIONS or
+            not any(ch.isalpha() for ch in caption))
+
+
+def kb_layouts(index, dumps, base, untranslated):
+    """The layout files of language index: those of 1_INI_EN with their captions translated.
+    Captions left in English are added to untranslated as (file, caption)."""
     tr = texts_for(CODES[index])
     en_folder = os.path.join(base, "1_INI_EN")
     english_names = key_names(1, dumps)
@@ -133,16 +179,98 @@ def kb_layouts(index, dumps, base):
         name = local_names[code]
         return name, (name if caption == label else caption)
 
-    with open(os.path.join(en_folder, "KB.ini"), encoding="utf-8") as f:
-        kb = rewrite_layout(f.read(), key_caption)
     captions = dict(KB_MAIN_CAPTIONS)
     if tr:
         captions = {n: t for (n, _), t in zip(KB_MAIN_CAPTIONS, tr["main"])}
-    with open(os.path.join(en_folder, "skin_main.ini"), encoding="utf-8") as f:
-        main = rewrite_layout(f.read(), lambda n, label, cap: (label, captions.get(n, cap)))
-    unique = tr["unique"] if tr else [t for _, t in KB_UNIQUE]
-    main += "\n[FnSel]\n" + "".join("%d=%s\n" % (i, unique[i]) for i in range(26))
-    return {"KB.ini": kb, "skin_main.ini": main}
+    by_caption = tr.get("captions", {}) if tr else {}
+
+    def main_caption(n, label, caption):
+        if n in captions:
+            return label, captions[n]
+        return other_caption(n, label, caption)
+
+    def other_caption(n, label, caption):
+        if caption in by_caption:
+            return label, by_caption[caption]
+        if not is_neutral(caption):
+            untranslated.append((current[0], caption))
+        return label, caption
+
+    files = {}
+    current = [""]
+    for name in sorted(os.listdir(en_folder)):
+        if not name.endswith(".ini") or name == "KbIndexText.ini":
+            continue
+        current[0] = name
+        with open(os.path.join(en_folder, name), encoding="utf-8") as f:
+            template = f.read()
+        if name == "KB.ini":
+            files[name] = rewrite_layout(template, key_caption)
+        elif name == "skin_main.ini":
+            main = rewrite_layout(template, main_caption)
+            unique = tr["unique"] if tr else [t for _, t in KB_UNIQUE]
+            for i in range(26):
+                assert len(unique[i].encode("utf-16-le")) <= 2 * 19, (CODES[index], unique[i])
+            main += "\n[FnSel]\n" + "".join("%d=%s\n" % (i, unique[i]) for i in range(26))
+            files[name] = main
+        elif name in KB_PAGE_CAPTIONS:
+            files[name] = rewrite_layout(template, page_caption_rule(CODES[index], name))
+        else:
+            files[name] = rewrite_layout(template, other_caption)
+    return files
+
+
+def kb_page_layouts(index, base):
+    """The lighting page, macro page and key settings layouts of language index: those of
+    1_INI_EN with the language's captions."""
+    files = {}
+    for name in KB_PAGE_CAPTIONS:
+        with open(os.path.join(base, "1_INI_EN", name), encoding="utf-8") as f:
+            files[name] = rewrite_layout(f.read(), page_caption_rule(CODES[index], name))
+    return files
+
+
+def page_caption_rule(code, name):
+    """Caption rule of a page layout file: the language's caption of each record that has a
+    master caption; every other record keeps its caption, which must need no translation."""
+    local = LAYOUTS.get(code, {}).get(name)
+    if local is None:
+        sys.exit("make_texts: translations_layouts.py has no %s captions for %s" % (name, code))
+    master = KB_PAGE_CAPTIONS[name]
+    if len(local) != len(master):
+        sys.exit("make_texts: %s %s: %d captions, expected %d" % (code, name, len(local),
+                                                                   len(master)))
+    by_record = {record: text for (record, _), text in zip(master, local)}
+    for text in local:
+        if "," in text or not text.strip():
+            sys.exit("make_texts: %s %s: bad caption '%s'" % (code, name, text))
+
+    def caption(n, label, english):
+        return label, by_record.get(n, english)
+    return caption
+
+
+def check_page_masters(base):
+    """The captions of the English page layout files must be the masters of english.py, and
+    every other caption there must be one no language translates."""
+    for name, master in KB_PAGE_CAPTIONS.items():
+        with open(os.path.join(base, "1_INI_EN", name), encoding="utf-8") as f:
+            template = f.read()
+        expected = dict(master)
+        found = {}
+
+        def collect(n, label, caption):
+            found[n] = caption
+            return label, caption
+        rewrite_layout(template, collect)
+        for record, text in expected.items():
+            if found.get(record) != text:
+                sys.exit("make_texts: 1_INI_EN/%s record %d has caption '%s', english.py '%s'"
+                         % (name, record, found.get(record), text))
+        for record, caption in found.items():
+            if record not in expected and not is_neutral(caption):
+                sys.exit("make_texts: 1_INI_EN/%s record %d: caption '%s' is missing from "
+                         "KB_PAGE_CAPTIONS" % (name, record, caption))
 
 
 def mouse_language(chinese):
@@ -157,17 +285,27 @@ def mouse_language(chinese):
 
 
 def main():
-    root, dump_folder = sys.argv[1], sys.argv[2]
-    dumps = {i: read_dump(os.path.join(dump_folder, "%d.tsv" % i)) for i in range(25)}
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    root, build_folder = sys.argv[1], sys.argv[2]
+    dumps = load_key_names(build_folder)
     base = os.path.join(root, "assets", "keyboard", "lang")
+    untranslated = {}
+    check_page_masters(base)
     for index, code in enumerate(CODES):
         folder = os.path.join(base, "%d_INI_%s" % (index, code))
         os.makedirs(folder, exist_ok=True)
         files = {"KbIndexText.ini": kb_index_text(index, dumps)}
         if index > 1:
-            files.update(kb_layouts(index, dumps, base))
-            with open(os.path.join(base, "1_INI_EN", "LBWarning.ini"), encoding="utf-8") as f:
-                files["LBWarning.ini"] = f.read()
+            missing = []
+            files.update(kb_layouts(index, dumps, base, missing))
+            if texts_for(code) is None:
+                missing = [("KbIndexText.ini", "all texts")]
+            if missing:
+                untranslated[code] = missing
+        elif index == 0:
+            # The Chinese main layout files are kept by hand; the page layouts are generated.
+            files.update(kb_page_layouts(index, base))
         for name, text in files.items():
             with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
                 f.write(text)
@@ -176,6 +314,10 @@ def main():
         os.makedirs(os.path.join(mouse, folder), exist_ok=True)
         with open(os.path.join(mouse, folder, name), "w", encoding="utf-8") as f:
             f.write(mouse_language(chinese))
+    for code, missing in sorted(untranslated.items()):
+        shown = sorted(set(missing))
+        sys.stderr.write("make_texts: %s still in English: %s\n" % (
+            code, "; ".join("%s '%s'" % item for item in shown)))
 
 
 if __name__ == "__main__":

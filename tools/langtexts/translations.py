@@ -137,3 +137,5 @@ MOUSE_CN = {
     "tip": ["找不到鼠标。", " 已是本组中的宏。", "已有其他组使用此名称。", "名称不能为空。",
             "名称太长（最多 19 个字符）。", "已达到上限。", "请先停止录制宏。", " 已是组名。"],
 }
+T.update(__import__("translations_asia").T_ASIA)  # Thai, Korean, Japanese, Arabic, Persian
+T.update(__import__("translations_europe").T_EUROPE)  # European languages
