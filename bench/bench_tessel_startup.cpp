@@ -69,8 +69,14 @@ double tesselWindowMs(const fs::path& programFolder) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A start-up problem must end the run, not wait for a click on its warning.
+    qputenv("TC_WARNING_AUTOANSWER", "1");
     QApplication app(argc, argv);
-    const fs::path programFolder = argc > 1 ? fs::path(argv[1]) : fs::path("build/keyboard-program");
+    const fs::path programFolder = argc > 1 ? fs::path(argv[1]) : fs::path(TC_KEYBOARD_DIR);
+    if (!fs::exists(programFolder / "config" / "config.ini")) {
+        std::fprintf(stderr, "no keyboard program folder at %s\n", programFolder.c_str());
+        return 1;
+    }
     constexpr int kRounds = 5;
     double minimal = 0;
     double tessel = 0;
