@@ -8,20 +8,20 @@
 namespace keys {
 namespace {
 
-struct SectionSpec {
+struct SectionShape {
     TextList list;
     const char* section;
     int count;
 };
 
-void readSection(const ini::IniDocument& document, const SectionSpec& spec, size_t width,
+void readSection(const ini::IniDocument& document, const SectionShape& section, size_t width,
                  std::vector<std::string>& out, std::vector<RecordProblem>& problems) {
-    out.assign(static_cast<size_t>(spec.count), std::string());
-    for (int key = 0; key < spec.count; ++key) {
-        const std::string value = document.readString(spec.section, std::to_string(key), "", width);
+    out.assign(static_cast<size_t>(section.count), std::string());
+    for (int key = 0; key < section.count; ++key) {
+        const std::string value = document.readString(section.section, std::to_string(key), "", width);
         RecordFields record = splitRecord(value);
         if (record.tooManyCommas)
-            problems.push_back({spec.section, key});
+            problems.push_back({section.section, key});
         out[static_cast<size_t>(key)] = std::move(record.fields[1]);
     }
 }
@@ -38,13 +38,13 @@ TextTables TextTables::loadKeyboard(const std::filesystem::path& languageFolder)
     tables.m_file = languageFolder / "KbIndexText.ini";
     const ini::IniDocument document = ini::IniDocument::load(tables.m_file);
     tables.m_fileFound = document.exists();
-    const SectionSpec sections[] = {
+    const SectionShape sections[] = {
         {TextList::KeyFunction, "BUTTONPOS", 125},
         {TextList::UniqueName, "UniqueName", 110},
         {TextList::TipText, "TipText", 100},
     };
-    for (const SectionSpec& spec : sections)
-        readSection(document, spec, kKeyboardTextWidth, tables.listFor(spec.list),
+    for (const SectionShape& section : sections)
+        readSection(document, section, kKeyboardTextWidth, tables.listFor(section.list),
                     tables.m_problems);
     return tables;
 }
@@ -54,12 +54,12 @@ TextTables TextTables::loadMouse(const std::filesystem::path& textFolder, bool e
     tables.m_file = textFolder / (english ? "language_en.ini" : "language.ini");
     const ini::IniDocument document = ini::IniDocument::load(tables.m_file);
     tables.m_fileFound = document.exists();
-    const SectionSpec sections[] = {
+    const SectionShape sections[] = {
         {TextList::UniqueName, "UniqueName", 100},
         {TextList::TipName, "TipName", 100},
     };
-    for (const SectionSpec& spec : sections)
-        readSection(document, spec, kMouseTextWidth, tables.listFor(spec.list),
+    for (const SectionShape& section : sections)
+        readSection(document, section, kMouseTextWidth, tables.listFor(section.list),
                     tables.m_problems);
     return tables;
 }

@@ -29,7 +29,7 @@ Step keyStep(uint8_t code, uint8_t type, uint16_t pause) {
 }
 
 // Modifier + letter, the way a hand types it: the letter is held briefly inside the modifier.
-MacroSpec combo(std::string name, uint8_t modifier, char letter) {
+MacroDefinition combo(std::string name, uint8_t modifier, char letter) {
     return {std::move(name),
             0,
             1,
@@ -37,7 +37,7 @@ MacroSpec combo(std::string name, uint8_t modifier, char letter) {
              letterStep(letter, kUp, 20), keyStep(modifier, kUp, 20)}};
 }
 
-MacroSpec doubleClick(uint8_t leftButton) {
+MacroDefinition doubleClick(uint8_t leftButton) {
     return {"Double click",
             0,
             1,
@@ -45,7 +45,7 @@ MacroSpec doubleClick(uint8_t leftButton) {
              keyStep(leftButton, kDown, 20), keyStep(leftButton, kUp, 20)}};
 }
 
-MacroSpec doubleTap() {
+MacroDefinition doubleTap() {
     return {"Double tap W",
             0,
             1,
@@ -54,8 +54,8 @@ MacroSpec doubleTap() {
 }
 
 // Jump, wait for the top of the jump, then crouch for a moment.
-MacroSpec crouchJump(bool withPauseEvent) {
-    MacroSpec macro{"Crouch jump", 0, 1, {}};
+MacroDefinition crouchJump(bool withPauseEvent) {
+    MacroDefinition macro{"Crouch jump", 0, 1, {}};
     macro.steps.push_back(keyStep(kSpace, kDown, 40));
     macro.steps.push_back(keyStep(kSpace, kUp, withPauseEvent ? 60 : 160));
     if (withPauseEvent)
@@ -80,7 +80,7 @@ std::pair<std::string, std::string> groupNames(const std::string& code) {
                                 : std::pair<std::string, std::string>{"Office", "Gaming"};
 }
 
-std::vector<MacroSpec> officeMacros() {
+std::vector<MacroDefinition> officeMacros() {
     return {combo("Copy", kLeftCtrl, 'C'), combo("Paste", kLeftCtrl, 'V'),
             combo("Cut", kLeftCtrl, 'X'),  combo("Select all", kLeftCtrl, 'A'),
             combo("Undo", kLeftCtrl, 'Z'), combo("Save", kLeftCtrl, 'S')};
@@ -97,12 +97,12 @@ std::vector<GroupSpec> keyboardGroups(const std::string& languageCode) {
 std::vector<GroupSpec> mouseGroups(bool chinese) {
     const auto [office, gaming] = groupNames(chinese ? "CN" : "EN");
     // Holding the button fires again and again; letting go stops it.
-    MacroSpec rapidFire{"Rapid fire",
+    MacroDefinition rapidFire{"Rapid fire",
                         2,
                         1,
                         {keyStep(kMouseLeftButton, kDown, 20), keyStep(kMouseLeftButton, kUp, 40)}};
     // Fire while pulling the pointer down a little at a time.
-    MacroSpec recoil{"Recoil pull", 0, 1, {keyStep(kMouseLeftButton, kDown, 30)}};
+    MacroDefinition recoil{"Recoil pull", 0, 1, {keyStep(kMouseLeftButton, kDown, 30)}};
     for (int i = 0; i < 4; ++i)
         recoil.steps.push_back({KeySource::Move, 4, kMoveDown, 30});
     recoil.steps.push_back(keyStep(kMouseLeftButton, kUp, 20));
@@ -110,8 +110,8 @@ std::vector<GroupSpec> mouseGroups(bool chinese) {
             {gaming, {doubleClick(kMouseLeftButton), crouchJump(false), rapidFire, recoil}}};
 }
 
-std::vector<MacroSpec> constantMacros() {
-    MacroSpec closeWindow{"Close window",
+std::vector<MacroDefinition> constantMacros() {
+    MacroDefinition closeWindow{"Close window",
                           0,
                           1,
                           {keyStep(kLeftAlt, kDown, 15), keyStep(kF4, kDown, 15),

@@ -19,7 +19,7 @@ struct Step {
     uint16_t pauseMs; // pause after the event
 };
 
-struct MacroSpec {
+struct MacroDefinition {
     std::string name;
     uint8_t mode = 0;         // playback mode
     uint16_t repeatCount = 1; // used in repeat mode
@@ -28,7 +28,7 @@ struct MacroSpec {
 
 struct GroupSpec {
     std::string name;
-    std::vector<MacroSpec> macros;
+    std::vector<MacroDefinition> macros;
 };
 
 // The macro groups that come with the keyboard, group names in the language of the folder
@@ -39,6 +39,6 @@ std::vector<GroupSpec> keyboardGroups(const std::string& languageCode);
 std::vector<GroupSpec> mouseGroups(bool chinese);
 
 // The mouse's built-in macros for the function codes 31-38, in that order.
-std::vector<MacroSpec> constantMacros();
+std::vector<MacroDefinition> constantMacros();
 
 } // namespace macrogen

@@ -94,13 +94,13 @@ bool writeFolder(const fs::path& folder, const std::vector<GroupSpec>& groups,
 
 } // namespace
 
-macros::KbMacro MacroSetWriter::keyboardMacro(const MacroSpec& spec,
+macros::KbMacro MacroSetWriter::keyboardMacro(const MacroDefinition& definition,
                                               const keys::MacVkAndText& keys) {
     macros::KbMacro macro = macros::KbMacro::cleared();
-    macro.setNameText(spec.name);
-    macro.mode = spec.mode;
-    macro.repeatCount = spec.repeatCount;
-    for (const Step& step : spec.steps) {
+    macro.setNameText(definition.name);
+    macro.mode = definition.mode;
+    macro.repeatCount = definition.repeatCount;
+    for (const Step& step : definition.steps) {
         const size_t k = macro.eventCount++;
         macro.kind[k] = stepCode(step, keys);
         macro.type[k] = step.type;
@@ -109,13 +109,13 @@ macros::KbMacro MacroSetWriter::keyboardMacro(const MacroSpec& spec,
     return macro;
 }
 
-macros::MouseMacro MacroSetWriter::mouseMacro(const MacroSpec& spec,
+macros::MouseMacro MacroSetWriter::mouseMacro(const MacroDefinition& definition,
                                               const keys::MacVkAndText& keys) {
     macros::MouseMacro macro = macros::MouseMacro::cleared();
-    macro.setNameText(spec.name);
-    macro.mode = spec.mode;
-    macro.repeatCount = spec.repeatCount;
-    for (const Step& step : spec.steps) {
+    macro.setNameText(definition.name);
+    macro.mode = definition.mode;
+    macro.repeatCount = definition.repeatCount;
+    for (const Step& step : definition.steps) {
         const size_t k = macro.eventCount++;
         macro.code[k] = stepCode(step, keys);
         macro.type[k] = step.type;
@@ -135,7 +135,7 @@ bool MacroSetWriter::writeMouseFolder(const fs::path& folder, const std::vector<
     return writeFolder<macros::MouseGroupFormat>(folder, groups, keys, mouseMacro, error);
 }
 
-bool MacroSetWriter::writeConstantMacros(const fs::path& file, const std::vector<MacroSpec>& specs,
+bool MacroSetWriter::writeConstantMacros(const fs::path& file, const std::vector<MacroDefinition>& specs,
                                          const std::vector<const keys::MacVkAndText*>& layouts,
                                          std::string& error) {
     if (layouts.empty() || specs.size() > 12) {

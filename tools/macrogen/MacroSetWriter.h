@@ -17,8 +17,8 @@ namespace macrogen {
 // build instead of shipping a macro that types something else.
 class MacroSetWriter {
   public:
-    static macros::KbMacro keyboardMacro(const MacroSpec& spec, const keys::MacVkAndText& keys);
-    static macros::MouseMacro mouseMacro(const MacroSpec& spec, const keys::MacVkAndText& keys);
+    static macros::KbMacro keyboardMacro(const MacroDefinition& definition, const keys::MacVkAndText& keys);
+    static macros::MouseMacro mouseMacro(const MacroDefinition& definition, const keys::MacVkAndText& keys);
 
     // False with a message when a file cannot be written or does not read back the same.
     static bool writeKeyboardFolder(const std::filesystem::path& folder,
@@ -30,7 +30,7 @@ class MacroSetWriter {
     // constMacro.dat: the constant macros as one group file of the mouse's layout. Every one of
     // layouts must read it back the same, since the mouse reads it with its current layout.
     static bool writeConstantMacros(const std::filesystem::path& file,
-                                    const std::vector<MacroSpec>& specs,
+                                    const std::vector<MacroDefinition>& specs,
                                     const std::vector<const keys::MacVkAndText*>& layouts,
                                     std::string& error);
 };
