@@ -7,6 +7,9 @@ namespace kb {
 namespace {
 
 constexpr size_t kValueWidth = 4;
+// The file holds the enables of modes 0-8 (HR_LED_MODE_EN0-8); the model's later modes keep
+// their values, and every synchronisation sets them anyway.
+constexpr int kStoredModeEnables = 9;
 
 std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 
@@ -74,7 +77,7 @@ void KbProfileFile::readLighting(const ini::IniDocument& document, const std::st
     for (int c = 0; c < kColourCount; ++c)
         s.colourEnables[c] = get(numbered("RGB_HR_COLOR_EN", c));
     s.ledMode = get("HR_LED_MODE");
-    for (int m = 0; m < kModeEnableCount; ++m)
+    for (int m = 0; m < kStoredModeEnables; ++m)
         s.modeEnables[m] = get(numbered("HR_LED_MODE_EN", m));
     s.reactionType = get("HR_REACT_TYPE");
 }
@@ -117,7 +120,7 @@ void KbProfileFile::writeLighting(ini::IniDocument& document, const std::string&
     for (int c = 0; c < kColourCount; ++c)
         put(numbered("RGB_HR_COLOR_EN", c), s.colourEnables[c]);
     put("HR_LED_MODE", s.ledMode);
-    for (int m = 0; m < kModeEnableCount; ++m)
+    for (int m = 0; m < kStoredModeEnables; ++m)
         put(numbered("HR_LED_MODE_EN", m), s.modeEnables[m]);
     put("HR_REACT_TYPE", s.reactionType);
 }

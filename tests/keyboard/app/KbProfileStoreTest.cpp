@@ -58,12 +58,13 @@ TEST_F(StoreTest, SaveWritesEveryKeyAndSwitchKeepsEachProfile) {
     start();
     settings().keyMap[10] = 99;
     settings().colours[6] = {1, 2, 3};
-    settings().modeEnables[12] = 1;
+    settings().modeEnables[8] = 1;
     EXPECT_FALSE(store().switchProfile(2));
     EXPECT_EQ(read(folder.configIni(), "Config1", "KU_10"), "99");
     EXPECT_EQ(read(folder.configIni(), "Config1", "KB_CFG"), "1");
     EXPECT_EQ(read(folder.configIni(), "Config1_LED_COLOR", "LED_COL_B7"), "3");
-    EXPECT_EQ(read(folder.configIni(), "Config1_LED_COLOR", "HR_LED_MODE_EN12"), "1");
+    EXPECT_EQ(read(folder.configIni(), "Config1_LED_COLOR", "HR_LED_MODE_EN8"), "1");
+    EXPECT_EQ(read(folder.configIni(), "Config1_LED_COLOR", "HR_LED_MODE_EN12"), "<none>");
     EXPECT_EQ(read(folder.configIni(), "Init", "CurConfig"), "2");
     EXPECT_EQ(settings().keyMap[10], 0);
     settings().keyMap[10] = 5;

@@ -136,8 +136,8 @@ TEST(KbSyncWorker, ARunWritesTheSettingsAreaWithExactlyTheProtocolsFramesAndWait
     std::vector<sim::LoggedReport> log = rig.backend.log();
     expectTrace(log, expected);
     EXPECT_EQ(expected.totalWaitUs(), 550'000);
-    EXPECT_EQ(ini::readString(rig.folder.configIni(), "Config1_LED_COLOR", "HR_LED_MODE_EN12", "", 4), "0");
-    EXPECT_EQ(ini::readString(rig.folder.configIni(), "Config1_LED_COLOR", "HR_LED_MODE_EN11", "", 4), "1");
+    EXPECT_EQ(ini::readString(rig.folder.configIni(), "Config1_LED_COLOR", "HR_LED_MODE_EN8", "", 4), "1");
+    EXPECT_EQ(ini::readString(rig.folder.configIni(), "Config1_LED_COLOR", "HR_LED_MODE_EN12", "", 4), "");
 }
 
 TEST(KbSyncWorker, KeyMapModeZeroSendsTheFactoryCodes) {
