@@ -140,7 +140,9 @@ void ProfileStore::writeSection(ini::IniDocument& config, int number) const {
     put("DPI_SPEED", p.pointerSpeed);
     put("WHEEL_SPEED", p.wheelSpeed);
     put("USB_SPEED", p.reportRate);
-    put("FIRE_TIME", static_cast<long>(p.fireTime));
+    // Written as the signed 32-bit decimal the file has always held; Load reads it back as
+    // unsigned, so a negative value keeps its meaning.
+    put("FIRE_TIME", static_cast<int32_t>(p.fireTime));
 }
 
 ini::WriteResult ProfileStore::write(int number) {
