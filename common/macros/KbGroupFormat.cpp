@@ -3,6 +3,8 @@
 #include "common/macros/GroupFileCommon.h"
 #include "common/macros/KbMacroFormat.h"
 
+#include <optional>
+
 namespace macros {
 
 namespace {
@@ -13,6 +15,25 @@ constexpr const char* kLockKey = "MacMd5";
 
 int readVersion(const ini::IniDocument& file) {
     return static_cast<int>(file.readInt(kInitSection, kVersionKey, 2));
+}
+
+// A file of an older version keeps the six extra header bytes out of its values. Before one
+// macro of it is written in the current layout (and the file marked as the current version),
+// every other value of the file gets the six header tokens (as zeros), so that it reads back
+// as it was stored. Nothing else of a value changes.
+void upgradeOtherValues(ini::IniDocument& file, int index, int macroCount) {
+    constexpr size_t kOlderHeaderChars = 3 * 75;
+    for (int j = 0; j < macroCount && j < KbGroupFormat::kMaxMacros; ++j) {
+        if (j == index)
+            continue;
+        const std::string key = std::to_string(j);
+        const std::optional<std::string> value = file.find(kMacrosSection, key);
+        if (!value || value->size() < kOlderHeaderChars)
+            continue;
+        std::string upgraded = *value;
+        upgraded.insert(kOlderHeaderChars, std::string(3 * 6, '0'));
+        file.writeString(kMacrosSection, key, upgraded);
+    }
 }
 
 } // namespace
@@ -56,6 +77,8 @@ std::vector<std::string> KbGroupFormat::readNames(const ini::IniDocument& file) 
 
 void KbGroupFormat::writeMacro(ini::IniDocument& file, int index, int macroCount,
                                const KbMacro& record, const keys::MacVkAndText& keys) {
+    if (readVersion(file) != KbMacroFormat::kCurrentVersion)
+        upgradeOtherValues(file, index, macroCount);
     file.writeString(kInitSection, kVersionKey, std::to_string(KbMacroFormat::kCurrentVersion));
     file.writeString(kMacrosSection, kMacroCountKey, std::to_string(macroCount));
     file.writeString(kMacrosSection, std::to_string(index), KbMacroFormat::write(record, keys));
