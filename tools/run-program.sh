@@ -13,6 +13,11 @@ if [ ! -x "$exe" ]; then
   exe=$dir/${program}ctl
   exec "$exe" --simulate devices
 fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "$program needs a desktop session (no DISPLAY is set); run it from your desktop," >&2
+  echo "or try the device side without a window: $dir/${program}ctl --simulate devices" >&2
+  exit 1
+fi
 found=
 for node in /sys/class/hidraw/hidraw*; do
   [ -e "$node" ] || continue
