@@ -3,6 +3,7 @@
 #include "keyboard/device/KbHidLink.h"
 #include "platform/hid/TracingBackend.h"
 #include "platform/os/ProgramFolder.h"
+#include "platform/os/ToolOptions.h"
 #include "sim/SimBackend.h"
 #include "sim/SimKeyboard.h"
 #include "sim/SimOptions.h"
@@ -22,60 +23,6 @@ void printUsage(std::ostream& out) {
         out << "  " << command.usage << "\n";
 }
 
-struct Options {
-    std::filesystem::path dir;
-    bool simulate = false;
-    std::string simulateText;
-    std::string trace;
-    std::string dumpMemory;
-    std::vector<std::string> rest;
-};
-
-// Global options come before the command; anything after the command belongs to it.
-bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
-    int i = 1;
-    auto value = [&](const std::string& name, std::string& into) {
-        if (i + 1 >= argc) {
-            error = name + " needs a value";
-            return false;
-        }
-        into = argv[++i];
-        return true;
-    };
-    for (; i < argc; ++i) {
-        const std::string arg = argv[i];
-        std::string text;
-        if (arg == "--dir") {
-            if (!value(arg, text))
-                return false;
-            options.dir = text;
-        } else if (arg == "--simulate") {
-            options.simulate = true;
-        } else if (arg.rfind("--simulate=", 0) == 0) {
-            options.simulate = true;
-            options.simulateText = arg.substr(11);
-        } else if (arg == "--trace") {
-            if (!value(arg, options.trace))
-                return false;
-        } else if (arg == "--dump-memory") {
-            if (!value(arg, options.dumpMemory))
-                return false;
-        } else if (arg.rfind("--", 0) == 0 && arg != "--help") {
-            error = "unknown option " + arg;
-            return false;
-        } else {
-            break;
-        }
-    }
-    for (; i < argc; ++i)
-        options.rest.emplace_back(argv[i]);
-    if (!options.dumpMemory.empty() && !options.simulate) {
-        error = "--dump-memory works only with --simulate";
-        return false;
-    }
-    return true;
-}
-
 std::string identityText(const std::filesystem::path& programDir) {
     const auto identity = kb::identityFromConfig(programDir / "config" / "config.ini");
     std::string text(identity.begin(), identity.end());
@@ -92,10 +39,15 @@ bool writeMemoryDump(const std::string& file, const std::vector<uint8_t>& memory
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options;
+    platform::ToolOptions options;
     std::string error;
-    if (!parseOptions(argc, argv, options, error)) {
+    if (!platform::parseToolOptions(argc, argv, platform::DumpMemoryOption::Accepted, options, error)) {
         std::cerr << "tesselctl: " << error << "\n";
+        printUsage(std::cerr);
+        return 2;
+    }
+    if (!options.dumpMemory.empty() && !options.simulate) {
+        std::cerr << "tesselctl: --dump-memory works only with --simulate\n";
         printUsage(std::cerr);
         return 2;
     }

@@ -5,6 +5,7 @@
 #include "platform/input/FakeInput.h"
 #include "platform/input/X11Input.h"
 #include "platform/os/ProgramFolder.h"
+#include "platform/os/ToolOptions.h"
 #include "sim/SimBackend.h"
 #include "sim/SimMouse.h"
 #include "sim/SimOptions.h"
@@ -24,51 +25,12 @@ void printUsage(std::ostream& out) {
         out << "  " << command.usage << "\n";
 }
 
-struct Options {
-    std::filesystem::path dir;
-    bool simulate = false;
-    std::string simulateText;
-    std::string trace;
-    std::vector<std::string> rest;
-};
-
-// Global options come before the command; anything after the command belongs to it.
-bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
-    int i = 1;
-    for (; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--dir" || arg == "--trace") {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            if (arg == "--dir")
-                options.dir = argv[++i];
-            else
-                options.trace = argv[++i];
-        } else if (arg == "--simulate") {
-            options.simulate = true;
-        } else if (arg.rfind("--simulate=", 0) == 0) {
-            options.simulate = true;
-            options.simulateText = arg.substr(11);
-        } else if (arg.rfind("--", 0) == 0 && arg != "--help") {
-            error = "unknown option " + arg;
-            return false;
-        } else {
-            break;
-        }
-    }
-    for (; i < argc; ++i)
-        options.rest.emplace_back(argv[i]);
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options;
+    platform::ToolOptions options;
     std::string error;
-    if (!parseOptions(argc, argv, options, error)) {
+    if (!platform::parseToolOptions(argc, argv, platform::DumpMemoryOption::Refused, options, error)) {
         std::cerr << "caliperctl: " << error << "\n";
         printUsage(std::cerr);
         return 2;

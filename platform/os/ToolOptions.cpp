@@ -1,0 +1,46 @@
+#include "platform/os/ToolOptions.h"
+
+namespace platform {
+
+bool parseToolOptions(int argc, char** argv, DumpMemoryOption dumpMemory, ToolOptions& options,
+                      std::string& error) {
+    int i = 1;
+    auto value = [&](const std::string& name, std::string& into) {
+        if (i + 1 >= argc) {
+            error = name + " needs a value";
+            return false;
+        }
+        into = argv[++i];
+        return true;
+    };
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string text;
+        if (arg == "--dir") {
+            if (!value(arg, text))
+                return false;
+            options.dir = text;
+        } else if (arg == "--simulate") {
+            options.simulate = true;
+        } else if (arg.rfind("--simulate=", 0) == 0) {
+            options.simulate = true;
+            options.simulateText = arg.substr(11);
+        } else if (arg == "--trace") {
+            if (!value(arg, options.trace))
+                return false;
+        } else if (arg == "--dump-memory" && dumpMemory == DumpMemoryOption::Accepted) {
+            if (!value(arg, options.dumpMemory))
+                return false;
+        } else if (arg.rfind("--", 0) == 0 && arg != "--help") {
+            error = "unknown option " + arg;
+            return false;
+        } else {
+            break;
+        }
+    }
+    for (; i < argc; ++i)
+        options.rest.emplace_back(argv[i]);
+    return true;
+}
+
+} // namespace platform
