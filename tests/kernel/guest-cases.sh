@@ -73,6 +73,18 @@ stop_bridge() {
         usleep 10000
     done
     wait $BRIDGE_PID 2>/dev/null
+    # The kernel takes the device's nodes away only after the bridge has gone, and a new
+    # device gets the freed node name at once: wait until this device's nodes are gone, so
+    # the next case never meets one of them (in sysfs or in /dev) half removed.
+    for stale_node in $(cat $W/$BRIDGE_NAME.ready 2>/dev/null); do
+        stale=${stale_node##*/}
+        n=0
+        while [ -e /sys/class/hidraw/$stale ] || [ -e $stale_node ]; do
+            n=$((n + 1))
+            [ $n -gt 300 ] && { echo "node $stale_node of $BRIDGE_NAME stayed after the bridge ended"; break; }
+            usleep 10000
+        done
+    done
 }
 
 # Runs a program with the time limit; output in $W/out, errors in $W/err, status in STATUS.
