@@ -22,3 +22,11 @@ if(SKINGEN)
     message(FATAL_ERROR "skingen failed for the mouse skin")
   endif()
 endif()
+if(SKINGEN)
+  # The main window's pictures; both languages share one set of rectangles.
+  execute_process(COMMAND ${SKINGEN} --mouse-main ${DESTINATION}/skins/INI_EN ${DESTINATION}/skins
+                  RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "skingen failed for the mouse's main window")
+  endif()
+endif()

@@ -66,6 +66,10 @@ int WarningDlg::ShowWarning() {
 
 void WarningDlg::setAnswerer(Answerer answerer) { skin::answerer() = std::move(answerer); }
 
+const WarningDlg::Answerer& WarningDlg::installedAnswerer() { return skin::answerer(); }
+
+bool WarningDlg::autoAnswerRequested(int& result, int& delayMs) { return autoAnswer(result, delayMs); }
+
 QPoint WarningDlg::centredPosition() {
     QRect desktop(0, 0, 1024, 768);
     if (QScreen* screen = QGuiApplication::primaryScreen())

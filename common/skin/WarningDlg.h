@@ -39,6 +39,11 @@ public:
 
     using Answerer = std::function<int(const QString& message)>;
     static void setAnswerer(Answerer answerer);
+    // For other boxes of the programs (the mouse's plain message box) that follow the same
+    // test and unattended-run rules: the installed answerer (may be empty), and the result and
+    // delay TC_WARNING_AUTOANSWER asks for (false when it is not set).
+    static const Answerer& installedAnswerer();
+    static bool autoAnswerRequested(int& result, int& delayMs);
 
     // The places the keyboard program opens the box: centred on the desktop while the main
     // window is being set up, beside the main window afterwards.

@@ -20,9 +20,9 @@ public:
     // Names of all macros, entry group * 12 + macro (the macro library's name table).
     void setMacroNames(std::vector<std::string> names) { m_macroNames = std::move(names); }
 
-    // The display name of a key function code; empty for codes without one. slots names the
+    // The display name of a key function code; empty for codes without one. bindings names the
     // macro slot bindings used for macro slot codes (none given: macro slot codes are empty).
-    std::string codeName(int code, const std::array<MacroSlot, kMacroSlotCount>* slots = nullptr) const;
+    std::string codeName(int code, const std::array<MacroSlot, kMacroSlotCount>* bindings = nullptr) const;
     // The name used to match key positions to key indices: G1 ... G10 for 256-265.
     std::string matchName(int code) const;
     // The code 0-255 whose name is exactly this text; 255 when none has it. Macro slot codes

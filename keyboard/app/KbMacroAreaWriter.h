@@ -11,7 +11,7 @@ namespace kb {
 
 // What the synchronisation hands to the writer of the keyboard's macro area.
 struct KbMacroAreaJob {
-    std::array<MacroSlot, kMacroSlotCount> slots{};
+    std::array<MacroSlot, kMacroSlotCount> bindings{};
     int slotCount = 0;        // slots 0 upward, as many as there are macro keys
     int directoryAddress = 0; // settings base + 248
     int memoryTop = 0;

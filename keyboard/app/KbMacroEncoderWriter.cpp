@@ -9,7 +9,7 @@ KbMacroAreaOutcome KbMacroEncoderWriter::write(const KbMacroAreaJob& job, const 
                                                const KbRaiseWarning& raiseWarning) {
     std::vector<macros::MacroSlot> slots;
     for (int k = 0; k < job.slotCount && k < kMacroSlotCount; ++k) {
-        const MacroSlot& slot = job.slots[k];
+        const MacroSlot& slot = job.bindings[k];
         const bool valid = slot.group >= 0 && slot.group < 255 && slot.macro >= 0 && slot.macro < 255;
         slots.push_back(valid ? macros::MacroSlot{static_cast<uint8_t>(slot.group), static_cast<uint8_t>(slot.macro)}
                               : macros::MacroSlot{});

@@ -165,7 +165,7 @@ KbSyncResult::End KbSyncWorker::writeMacroArea(int base, int macroKeys) {
         return KbSyncResult::End::None;
     const KbSettings& settings = m_parts.settings;
     KbMacroAreaJob job;
-    job.slots = settings.macroSlots;
+    job.bindings = settings.macroSlots;
     job.slotCount = macroKeys;
     job.directoryAddress = base + kMacroAreaOffset;
     job.memoryTop = m_parts.link.memoryTop();

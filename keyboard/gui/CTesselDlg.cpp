@@ -5,10 +5,12 @@
 #include "common/skin/SkinPicture.h"
 #include "common/skin/WarningDlg.h"
 #include "keyboard/device/KbHidLink.h"
+#include "keyboard/gui/CDialogKbSet.h"
 #include "keyboard/gui/ProductInfo.h"
 #include "keyboard/gui/ProgramIcon.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -26,6 +28,8 @@ constexpr int kLastKeysPageRecord = 185;
 constexpr int kLastOtherPageRecord = 12;
 constexpr int kFnKeyRecord = 21;
 constexpr int kFnFunctionRecord = 22;
+constexpr int kFirstKeyRecord = 30; // key index i is main record 30 + i
+constexpr int kSettableKeys = 124; // the keys the settings dialog serves
 const QColor kCaptionColour(0xC8, 0xC8, 0xC8);
 const QColor kCaptionHoverColour(0xFF, 0x00, 0x00);
 
@@ -193,13 +197,26 @@ void CTesselDlg::hideToTray() {
 }
 
 void CTesselDlg::exitProgram() {
+    stopSync();
     if (m_tray)
         m_tray->remove();
     m_link.sendRelease();
     end(0);
 }
 
+// Ends a running synchronisation before the program goes: the worker stops before its next
+// write. Events keep flowing meanwhile, since the worker may be waiting for a warning box.
+void CTesselDlg::stopSync() {
+    if (!m_sync)
+        return;
+    m_sync->requestStop();
+    while (m_sync->isBusy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    m_sync->waitUntilIdle();
+}
+
 void CTesselDlg::end(int status) {
+    stopSync();
     hide();
     if (m_endHandler)
         m_endHandler(status);
@@ -263,6 +280,13 @@ void CTesselDlg::paintEvent(QPaintEvent*) {
                          m_main.layout.rects[static_cast<size_t>(hovered)]);
     }
     if (m_page == Page::Keys) {
+        // Keys that no longer do what the keyboard does out of the box look pressed.
+        const auto& changed = m_model.keys().changedFlags();
+        for (int key = 0; key < kb::kKeyCount; ++key) {
+            const int record = kFirstKeyRecord + key;
+            if (changed[static_cast<size_t>(key)] && record < m_main.layout.size())
+                skin::drawButton(painter, m_pictures.down, m_main.layout.rects[static_cast<size_t>(record)]);
+        }
         const int last = std::min(kLastCaptionRecord, m_main.layout.size() - 1);
         for (int record = kFirstCaptionRecord; record <= last; ++record) {
             skin::drawCaption(painter, m_main.layout.rects[static_cast<size_t>(record)],
@@ -318,12 +342,56 @@ void CTesselDlg::clickMainButton(int index) {
     case 4:
         hideToTray();
         break;
+    case 2:
+        startApply();
+        break;
     case 3:
         showMinimized();
         break;
     default:
+        // A key of the keyboard picture opens its settings while the own key map is in force.
+        if (m_page == Page::Keys && index >= kFirstKeyRecord &&
+            index < kFirstKeyRecord + kSettableKeys && m_model.settings().keysMode == 1)
+            openKeySettings(index - kFirstKeyRecord);
         break; // the other pages and controls arrive with their own windows
     }
+}
+
+void CTesselDlg::openKeySettings(int keyIndex) {
+    CDialogKbSet dialog(m_model, m_fonts,
+                        {&m_link, [this] { return m_sync && m_sync->isBusy(); },
+                         [this] { return m_sync ? m_sync->keptBits() : uint8_t{0}; }},
+                        keyIndex, this);
+    dialog.move(geometry().center() - dialog.rect().center());
+    if (dialog.exec() == CDialogKbSet::Confirmed)
+        m_model.keys().showKeyMap();
+    update();
+}
+
+void CTesselDlg::createSyncWorker() {
+    m_keyTable = std::make_unique<keys::MacVkAndText>(keys::CallerKind::Keyboard, m_model.languageIndex());
+    m_macroLibrary = std::make_unique<macros::KbMacroLibrary>(
+        m_model.macroFolder(), paths().factoryMacroFolder, *m_keyTable);
+    m_macroLibrary->loadGroupList();
+    m_macroWriter = std::make_unique<kb::KbMacroEncoderWriter>(*m_macroLibrary);
+    m_sync = std::make_unique<kb::KbSyncWorker>(kb::KbSyncParts{
+        m_link, m_model.settings(), m_model.keys(), m_model.store(), m_macroWriter.get(), {}});
+    m_model.store().setBusyCheck([this] { return m_sync->isBusy(); });
+    // Warnings arise on the worker thread; the box is shown on the window's thread and the
+    // worker waits for the answer.
+    m_sync->setWarningHandler([this](const kb::KbWarning& warning) {
+        QMetaObject::invokeMethod(
+            this, [this, warning] { showWarning(m_model.warningText(warning)); },
+            Qt::BlockingQueuedConnection);
+    });
+}
+
+// Apply: writes the whole profile into the keyboard on the worker; a second Apply while a
+// run goes on starts nothing.
+void CTesselDlg::startApply() {
+    if (!m_sync)
+        createSyncWorker();
+    m_sync->startSync();
 }
 
 void CTesselDlg::closeEvent(QCloseEvent* event) {

@@ -4,7 +4,11 @@
 #include "common/skin/SkinHitTest.h"
 #include "common/skin/SkinLayout.h"
 #include "common/skin/SkinPaint.h"
+#include "common/keys/MacVkAndText.h"
+#include "common/macros/MacroLibrary.h"
 #include "keyboard/app/KbAppModel.h"
+#include "keyboard/app/KbMacroEncoderWriter.h"
+#include "keyboard/app/KbSyncWorker.h"
 #include "platform/ui/InterfaceFonts.h"
 #include "platform/ui/SkinnedWindow.h"
 #include "platform/ui/TrayIcon.h"
@@ -85,6 +89,10 @@ private:
     void createTrayIcon();
     void handleDeviceChange(const ui::WindowMessage& message);
     void clickMainButton(int index);
+    void openKeySettings(int keyIndex);
+    void startApply();
+    void createSyncWorker();
+    void stopSync();
     void end(int status);
     int lastHitRecord() const;
     QString captionFor(int record) const;
@@ -102,6 +110,11 @@ private:
     WarningPlacement m_placement = WarningPlacement::Centred;
     QLineEdit* m_profileBox = nullptr;
     std::unique_ptr<ui::TrayIcon> m_tray;
+    // The synchronisation: its macro library and encoder live as long as the window.
+    std::unique_ptr<keys::MacVkAndText> m_keyTable;
+    std::unique_ptr<macros::KbMacroLibrary> m_macroLibrary;
+    std::unique_ptr<kb::KbMacroEncoderWriter> m_macroWriter;
+    std::unique_ptr<kb::KbSyncWorker> m_sync;
     EndHandler m_endHandler;
 };
 

@@ -1,9 +1,12 @@
 // skingen: draws the skins' pictures.
 //   skingen LANGUAGE_FOLDER SKIN_FOLDER   the keyboard's, for one language folder
 //   skingen --mouse SKIN_FOLDER           the mouse's popup pictures
+//   skingen --mouse-main LANGUAGE_FOLDER SKIN_FOLDER   the mouse's main window pictures
 // For the keyboard it reads the layout files of LANGUAGE_FOLDER and writes main_*, warning_*
 // and the popup pictures into SKIN_FOLDER, so that every picture matches its layout.
+#include "KbSetPictures.h"
 #include "MainPictures.h"
+#include "MouseMainPictures.h"
 #include "PopupPictures.h"
 
 #include <QDir>
@@ -13,8 +16,19 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--mouse-main") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        const QString skinFolder = QString::fromLocal8Bit(argv[3]);
+        if (!QDir().mkpath(skinFolder)) {
+            std::fprintf(stderr, "skingen: cannot create %s\n", argv[3]);
+            return 1;
+        }
+        return skingen::drawMouseMainPictures(QString::fromLocal8Bit(argv[2]), skinFolder) ? 0 : 1;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: skingen LANGUAGE_FOLDER SKIN_FOLDER | --mouse SKIN_FOLDER\n");
+        std::fprintf(stderr, "usage: skingen LANGUAGE_FOLDER SKIN_FOLDER | --mouse SKIN_FOLDER\n"
+                             "       skingen --mouse-main LANGUAGE_FOLDER SKIN_FOLDER\n");
         return 2;
     }
     const bool mouse = std::string(argv[1]) == "--mouse";
@@ -32,5 +46,6 @@ int main(int argc, char** argv) {
     bool ok = skingen::drawMainPictures(languageFolder, skinFolder);
     ok = skingen::drawWarningPictures(languageFolder, skinFolder) && ok;
     ok = skingen::drawKeyboardPopupPictures(skinFolder) && ok;
+    ok = skingen::drawKeyboardSettingsPictures(languageFolder, skinFolder) && ok;
     return ok ? 0 : 1;
 }

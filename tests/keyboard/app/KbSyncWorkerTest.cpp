@@ -268,7 +268,7 @@ TEST(KbSyncWorker, MacroAreaIsWrittenForTheMacroKeysAndAStopSkipsApply) {
     EXPECT_EQ(writer.job.directoryAddress, kBase + 248);
     EXPECT_EQ(writer.job.memoryTop, 8191);
     EXPECT_EQ(writer.job.lightingMode, 7);
-    EXPECT_EQ(writer.job.slots[0], (kb::MacroSlot{0, 1}));
+    EXPECT_EQ(writer.job.bindings[0], (kb::MacroSlot{0, 1}));
     EXPECT_EQ(rig.keyboard->memory()[kBase + 249], 3);
     EXPECT_EQ(rig.worker->recordedMode(), 7);
 

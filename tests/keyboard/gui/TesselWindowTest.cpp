@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -141,6 +143,26 @@ TEST_F(StartupTest, ProfileKeysOutOfRangeEndTheProgram) {
         EXPECT_EQ(keyboard->releaseCount(), ++releases) << c.key; // the keyboard is let go
         m_link.close();
     }
+}
+
+TEST_F(StartupTest, ApplyWritesTheProfileOnceEvenWhenClickedTwice) {
+    const auto keyboard = addKeyboard(identityOf(m_program.folder()));
+    ASSERT_EQ(start(), StartupProblem::None);
+    m_window->show();
+    const QPoint apply = m_window->mainLayout().layout.rects[2].toQRect().center();
+    const int appliesAfterProbe = keyboard->applyCount();
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, apply);
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, apply); // while the first run goes on
+    QDeadlineTimer deadline(20000);
+    while (keyboard->applyCount() == appliesAfterProbe && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(200);
+    EXPECT_EQ(keyboard->applyCount(), appliesAfterProbe + 1);
+    // The header names the settings base, as every synchronisation writes it.
+    const auto memory = keyboard->memory();
+    EXPECT_EQ(memory[0xD0], 0xE1);
+    EXPECT_EQ(memory[0xD1], 0x1E);
+    EXPECT_TRUE(m_warnings.empty());
 }
 
 TEST_F(StartupTest, ExitCommandReleasesTheKeyboardAndEnds) {
