@@ -1,0 +1,116 @@
+#include "mouse/gui/CCaliperApp.h"
+
+#include "mouse/app/ProgramLauncher.h"
+#include "mouse/gui/CCaliperDlg.h"
+#include "mouse/gui/CaliperIdentity.h"
+#include "platform/hid/TracingBackend.h"
+#include "platform/input/FakeInput.h"
+#include "platform/input/X11Input.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/ui/MessageBus.h"
+#include "platform/ui/SingleInstance.h"
+#include "sim/SimBackend.h"
+#include "sim/SimMouse.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+
+#include <cstdio>
+
+namespace caliper {
+
+Q_LOGGING_CATEGORY(lcApp, "tc.caliper.app")
+
+CCaliperApp::CCaliperApp(CaliperOptions options) : m_options(std::move(options)) {
+    if (m_options.programDir.empty())
+        m_options.programDir = platform::programFolder();
+}
+
+CCaliperApp::~CCaliperApp() = default;
+
+bool CCaliperApp::createBackend() {
+    if (m_options.simulate) {
+        sim::SimMouse::Options mouseOptions;
+        sim::Faults faults;
+        std::string error;
+        if (!sim::SimMouse::parseOptions(m_options.simOptions, mouseOptions, faults, error)) {
+            std::fprintf(stderr, "caliper: --simulate: %s\n", error.c_str());
+            return false;
+        }
+        m_simBackend = std::make_unique<sim::SimBackend>();
+        m_simMouse = std::make_shared<sim::SimMouse>(mouseOptions);
+        m_simBackend->addDevice(m_simMouse, faults);
+        m_backend = m_simBackend.get();
+    } else {
+        m_realBackend = hid::makeHidrawBackend();
+        m_backend = m_realBackend.get();
+    }
+    if (!m_options.traceFile.empty()) {
+        m_traceWriter = std::make_shared<hid::TraceWriter>();
+        if (!m_traceWriter->openFile(m_options.traceFile)) {
+            std::fprintf(stderr, "caliper: cannot write %s\n", m_options.traceFile.c_str());
+            return false;
+        }
+        m_tracingBackend = std::make_unique<hid::TracingBackend>(*m_backend, m_traceWriter);
+        m_backend = m_tracingBackend.get();
+    }
+    return true;
+}
+
+// A simulated mouse plays its macros into a recording desktop and starts no programs; the
+// real one acts on the X desktop.
+bool CCaliperApp::createDesktop() {
+    if (m_options.simulate) {
+        m_fakeDesktop = std::make_unique<input::FakeInput>();
+        return true;
+    }
+    m_launcher = std::make_unique<mouse::SpawnLauncher>();
+    auto opened = input::X11Input::open();
+    if (opened.input)
+        m_x11 = std::move(opened.input);
+    else
+        qCWarning(lcApp).noquote() << QString::fromStdString(opened.error)
+                                   << "; key, pointer and program functions of the buttons are off";
+    return true;
+}
+
+int CCaliperApp::run() {
+    ui::SingleInstance instance(QString::fromUtf8(kInstanceName));
+    const auto role = instance.claim();
+    if (role == ui::SingleInstance::Role::Secondary) {
+        qCInfo(lcApp) << "already running: asked the running copy to show its window";
+        return 0;
+    }
+    if (role == ui::SingleInstance::Role::Failed)
+        qCWarning(lcApp).noquote() << "cannot guard against a second copy:" << instance.error();
+    if (!createBackend() || !createDesktop())
+        return 2;
+
+    mouse::SessionSetup setup;
+    setup.programDir = m_options.programDir;
+    setup.backend = m_backend;
+    setup.synthesizer = m_fakeDesktop ? static_cast<input::InputSynthesizer*>(m_fakeDesktop.get())
+                                      : m_x11.get();
+    setup.pointer = m_fakeDesktop ? static_cast<input::PointerSettings*>(m_fakeDesktop.get())
+                                  : m_x11.get();
+    setup.launcher = m_launcher.get();
+    CCaliperDlg window(setup);
+    window.setEndHandler([](int status) { QCoreApplication::exit(status); });
+    if (window.initialise() != StartupProblem::None)
+        return 1;
+    QObject::connect(&instance, &ui::SingleInstance::showRequested, &window,
+                     &CCaliperDlg::showAndRestore);
+    // Device arrival and removal come on the monitor's thread; the window handles them on
+    // the interface thread, in order.
+    const auto monitor = m_backend->watch([&window](const hid::HotplugEvent& event) {
+        ui::MessageBus::post(&window, ui::WindowMessage{ui::msg::DeviceChange,
+                                                        event.kind == hid::HotplugKind::Arrival
+                                                            ? ui::msg::DeviceArrival
+                                                            : ui::msg::DeviceRemoval,
+                                                        0, event.path});
+    });
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace caliper
