@@ -6,7 +6,6 @@
 
 namespace hid {
 class Backend;
-class TraceWriter;
 } // namespace hid
 namespace sim {
 class SimBackend;
@@ -35,7 +34,6 @@ private:
     TesselOptions m_options;
     std::unique_ptr<sim::SimBackend> m_simBackend;
     std::unique_ptr<hid::Backend> m_realBackend;
-    std::shared_ptr<hid::TraceWriter> m_traceWriter;
     std::unique_ptr<hid::Backend> m_tracingBackend;
     hid::Backend* m_backend = nullptr;
 };

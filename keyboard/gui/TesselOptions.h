@@ -1,25 +1,12 @@
 #pragma once
 
-#include <filesystem>
-#include <map>
+#include "sim/ProgramOptions.h"
+
 #include <string>
-#include <vector>
 
 namespace tessel {
 
-// The command line of tessel. The program itself needs none; these serve trying it without
-// the keyboard (--simulate), scripting and tests.
-struct TesselOptions {
-    bool help = false;
-    bool version = false;
-    bool simulate = false;
-    std::map<std::string, std::string> simOptions; // --simulate=key=value,...
-    std::filesystem::path programDir;              // --dir FOLDER (default: the executable's)
-    std::string traceFile;                         // --trace FILE
-    std::string error;                             // set when the command line is wrong
-
-    static TesselOptions parse(const std::vector<std::string>& arguments);
-};
+using TesselOptions = sim::ProgramOptions;
 
 std::string usageText();
 std::string versionText();

@@ -85,12 +85,11 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<hid::TracingBackend> tracing;
     if (!options.trace.empty()) {
-        auto writer = std::make_shared<hid::TraceWriter>();
-        if (!writer->openFile(options.trace)) {
+        tracing = hid::traceToFile(*context.backend, options.trace);
+        if (!tracing) {
             std::cerr << "caliperctl: cannot write the trace file " << options.trace << "\n";
             return 2;
         }
-        tracing = std::make_unique<hid::TracingBackend>(*context.backend, writer);
         context.backend = tracing.get();
     }
 

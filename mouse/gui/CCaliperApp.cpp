@@ -46,12 +46,11 @@ bool CCaliperApp::createBackend() {
         m_backend = m_realBackend.get();
     }
     if (!m_options.traceFile.empty()) {
-        m_traceWriter = std::make_shared<hid::TraceWriter>();
-        if (!m_traceWriter->openFile(m_options.traceFile)) {
+        m_tracingBackend = hid::traceToFile(*m_backend, m_options.traceFile);
+        if (!m_tracingBackend) {
             std::fprintf(stderr, "caliper: cannot write %s\n", m_options.traceFile.c_str());
             return false;
         }
-        m_tracingBackend = std::make_unique<hid::TracingBackend>(*m_backend, m_traceWriter);
         m_backend = m_tracingBackend.get();
     }
     return true;
@@ -103,11 +102,8 @@ int CCaliperApp::run() {
     // Device arrival and removal come on the monitor's thread; the window handles them on
     // the interface thread, in order.
     const auto monitor = m_backend->watch([&window](const hid::HotplugEvent& event) {
-        ui::MessageBus::post(&window, ui::WindowMessage{ui::msg::DeviceChange,
-                                                        event.kind == hid::HotplugKind::Arrival
-                                                            ? ui::msg::DeviceArrival
-                                                            : ui::msg::DeviceRemoval,
-                                                        0, event.path});
+        ui::MessageBus::postDeviceChange(&window, event.kind == hid::HotplugKind::Arrival,
+                                         event.path);
     });
     window.show();
     return QApplication::exec();

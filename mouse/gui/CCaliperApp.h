@@ -6,7 +6,6 @@
 
 namespace hid {
 class Backend;
-class TraceWriter;
 } // namespace hid
 namespace input {
 class FakeInput;
@@ -47,7 +46,6 @@ private:
     std::unique_ptr<sim::SimBackend> m_simBackend;
     std::shared_ptr<sim::SimMouse> m_simMouse;
     std::unique_ptr<hid::Backend> m_realBackend;
-    std::shared_ptr<hid::TraceWriter> m_traceWriter;
     std::unique_ptr<hid::Backend> m_tracingBackend;
     hid::Backend* m_backend = nullptr;
     std::unique_ptr<input::FakeInput> m_fakeDesktop;

@@ -79,4 +79,11 @@ OpenResult TracingBackend::open(const std::string& path, Access access) {
     return result;
 }
 
+std::unique_ptr<TracingBackend> traceToFile(Backend& backend, const std::string& file) {
+    auto writer = std::make_shared<TraceWriter>();
+    if (!writer->openFile(file))
+        return nullptr;
+    return std::make_unique<TracingBackend>(backend, std::move(writer));
+}
+
 } // namespace hid

@@ -45,4 +45,7 @@ private:
     std::shared_ptr<TraceWriter> m_writer;
 };
 
+// A tracing backend over backend that writes to file; null when the file cannot be created.
+std::unique_ptr<TracingBackend> traceToFile(Backend& backend, const std::string& file);
+
 } // namespace hid

@@ -29,4 +29,9 @@ bool dispatchWindowMessage(QEvent* event, MessageReceiver& receiver) {
     return true;
 }
 
+void MessageBus::postDeviceChange(QObject* receiver, bool arrival, const std::string& path) {
+    post(receiver, WindowMessage{msg::DeviceChange, arrival ? msg::DeviceArrival : msg::DeviceRemoval,
+                                 0, path});
+}
+
 } // namespace ui

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <string>
+
 namespace ui {
 
 // Delivers window messages to a receiver on the thread that owns it (the interface thread
@@ -18,6 +20,9 @@ public:
     static void post(QObject* receiver, WindowMessage message);
     static void post(QObject* receiver, uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
     static bool send(QObject* receiver, WindowMessage message);
+    // A device node came (arrival true) or went: the device-change message with the node's
+    // path, as the hot-plug monitors report it from their own thread.
+    static void postDeviceChange(QObject* receiver, bool arrival, const std::string& path);
 };
 
 // What a window implements to receive messages.
