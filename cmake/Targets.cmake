@@ -2,6 +2,11 @@
 
 add_library(tc_warnings INTERFACE)
 target_compile_options(tc_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter)
+# The test builds turn every warning into an error, so a warning never lands unnoticed.
+option(TC_WERROR "Treat compiler warnings as errors" OFF)
+if(TC_WERROR)
+  target_compile_options(tc_warnings INTERFACE -Werror)
+endif()
 
 if(TC_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

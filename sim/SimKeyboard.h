@@ -24,7 +24,7 @@ public:
         int memoryTop = 8191;
         int settingsBase = 0x0400;
         NodeLayout layout = NodeLayout::TwoNodes;
-        std::string identity; // up to 64 bytes, zero padded; empty: no identity string
+        std::string identity{}; // up to 64 bytes, zero padded; empty: no identity string
     };
 
     static constexpr uint16_t kVendorId = 0x30FA;

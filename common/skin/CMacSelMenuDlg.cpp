@@ -22,10 +22,10 @@ CMacSelMenuDlg::CMacSelMenuDlg(const PopupContext& context, int group, QWidget* 
 }
 
 int CMacSelMenuDlg::macroCount() const {
-    const MouseMenuData* data = context().mouse;
-    if (data == nullptr || m_group < 1 || m_group > static_cast<int>(data->groups.size()))
+    const MouseMenuData* menuData = context().mouse;
+    if (menuData == nullptr || m_group < 1 || m_group > static_cast<int>(menuData->groups.size()))
         return 0;
-    return static_cast<int>(data->groups[static_cast<size_t>(m_group - 1)].macros.size());
+    return static_cast<int>(menuData->groups[static_cast<size_t>(m_group - 1)].macros.size());
 }
 
 std::vector<std::string> CMacSelMenuDlg::rowTexts() const {

@@ -55,8 +55,9 @@ TEST(SimBackend, FaultSwitchesChangeTheAnswers) {
         std::vector<uint8_t> answer(33, 0);
         answer[0] = 0x07;
         EXPECT_EQ(node->getFeature(answer.data(), answer.size()), c.answered) << c.name;
-        if (std::string(c.name) == "healthy")
+        if (std::string(c.name) == "healthy") {
             EXPECT_EQ(answer[1], 0xAB);
+        }
     }
 }
 
@@ -140,8 +141,9 @@ TEST(SimOptions, KeyboardOptionsAreCheckedOneByOne) {
         const bool ok = sim::parseOptionList(c.text, options, error) &&
                         sim::keyboardOptions(options, "default", keyboard, faults, error);
         EXPECT_EQ(ok, c.ok) << c.text << ": " << error;
-        if (!ok)
+        if (!ok) {
             EXPECT_FALSE(error.empty()) << c.text;
+        }
     }
 }
 

@@ -50,8 +50,9 @@ TEST(X11KeyMap, CapturedKeysFollowTheLayoutTable) {
                 continue;
             const uint8_t vk = keys::vkFromXKey(kNoKeysym, xKeycode(linuxCode), tables);
             EXPECT_EQ(vk, tables.UsageToVk(usage)) << "layout " << layout << " usage " << int(usage);
-            if (layout == 1)
+            if (layout == 1) {
                 EXPECT_EQ(tables.VkToUsage(vk), usage) << "usage " << int(usage);
+            }
         }
     }
 }

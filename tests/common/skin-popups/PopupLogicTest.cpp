@@ -71,10 +71,12 @@ TEST(KeyboardKinds, FunctionMenuSkipsNameTwelve) {
         ASSERT_NE(only(outcome), nullptr);
         EXPECT_EQ(only(outcome)->message, 0x83EAu);
         storedValues.insert(data.stored);
-        if (row == 12)
+        if (row == 12) {
             EXPECT_EQ(data.stored, 11);
-        if (row == 13)
+        }
+        if (row == 13) {
             EXPECT_EQ(data.stored, 13);
+        }
     }
     EXPECT_EQ(storedValues.count(12), 0u);
 }
@@ -151,8 +153,9 @@ TEST(KeyboardKinds, ClickResultsAndRanges) {
             EXPECT_EQ(only(outcome)->wParam, c.wParam) << name;
             EXPECT_EQ(only(outcome)->lParam, c.lParam) << name;
         }
-        if (c.stored != -99)
+        if (c.stored != -99) {
             EXPECT_EQ(data.stored, c.stored) << name;
+        }
     }
 }
 

@@ -88,8 +88,9 @@ TEST_F(KeySettingsDialog, OpensOnTheTabOfTheKeysCurrentCode) {
         code(kEscKey) = c.code < 0 ? factory(kEscKey) : c.code;
         const auto dialog = open(kEscKey);
         EXPECT_EQ(dialog->choice().tab(), c.tab) << c.what;
-        if (c.tab == KbSetTab::ListA || c.tab == KbSetTab::FnTypes || c.tab == KbSetTab::ListB)
+        if (c.tab == KbSetTab::ListA || c.tab == KbSetTab::FnTypes || c.tab == KbSetTab::ListB) {
             EXPECT_EQ(dialog->choice().pendingCode(), c.code) << c.what << ": confirming keeps it";
+        }
     }
 }
 

@@ -140,8 +140,9 @@ TEST(DeviceFunctionCodes, Model2) {
     for (const FunctionCase& test : cases) {
         const auto result = mouse::deviceFunctionModel2(test.code);
         EXPECT_EQ(result.send, test.send) << test.code;
-        if (test.send)
+        if (test.send) {
             EXPECT_EQ(result.code, test.device) << test.code;
+        }
     }
     EXPECT_EQ(mouse::deviceFunctionModel2(6).softwareDpi, mouse::SoftwareDpi::Cycle);
     EXPECT_EQ(mouse::deviceFunctionModel2(12).softwareDpi, mouse::SoftwareDpi::DoubleClick);
