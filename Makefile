@@ -8,13 +8,18 @@ THREAD_TESTS ?= sim_test keyboard_device_test keyboard_app_sync_test mouse_devic
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps build run run-mouse test test-main test-fast sanitize tsan clean
+.PHONY: deps test-deps build run run-mouse test test-main test-fast sanitize tsan clean
 
+# What building and running needs; the tests add an X server, input tools and an emulator.
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh run
 
+test-deps:
+	@tools/install-deps.sh test
+
+# The programs and their command-line tools only: no tests, benchmarks or test tools.
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTC_TESTS=OFF $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds and starts tessel; without a keyboard plugged in it runs against the simulated one.
@@ -29,23 +34,23 @@ run-mouse: build
 # thread sanitizer.
 test: test-main sanitize tsan
 
-test-main: deps
+test-main: test-deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTC_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	tools/run-tests.sh $(TEST_BUILD)
 
 # The main build's tests without the slow kernel test, for quick local runs.
-test-fast: deps
+test-fast: test-deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTC_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	tools/run-tests.sh $(TEST_BUILD) -LE kernel
 
-sanitize: deps
+sanitize: test-deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTC_SANITIZE=ON -DTC_GUI=OFF -DTC_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	tools/run-tests.sh $(ASAN_BUILD) -LE 'kernel|x11'
 
-tsan: deps
+tsan: test-deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTC_TSAN=ON -DTC_GUI=OFF -DTC_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(THREAD_TESTS)
 	tools/run-tests.sh $(TSAN_BUILD) -R '^($(shell echo $(THREAD_TESTS) | tr ' ' '|'))$$'

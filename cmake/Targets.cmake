@@ -68,6 +68,11 @@ function(tc_test name)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
+  # Tests on the real X server share one screen, one pointer and one keyboard: a grab, a
+  # pointer move or a window of one would land in the middle of another. They run one at a time.
+  if("x11" IN_LIST ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_server)
+  endif()
 endfunction()
 
 # tc_fuzz_target(NAME SOURCE file DEPS dep... [CORPUS folder]): a fuzz target for a reader of

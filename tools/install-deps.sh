@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need, when missing.
+# Installs the Debian packages that are missing for a purpose:
+#   install-deps.sh run    what building and running the programs needs
+#   install-deps.sh test   that, and what the tests need (X server, input tools, the virtual
+#                          machine of the kernel test)
 set -euo pipefail
+purpose=${1:-run}
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libudev-dev libx11-dev libxtst-dev
-  libgtest-dev libgmock-dev
-  xvfb xdotool x11-apps imagemagick
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
-  qemu-system-x86 busybox-static
 )
+case $purpose in
+  run) ;;
+  test)
+    packages+=(
+      libgtest-dev libgmock-dev
+      xvfb x11-utils xdotool x11-apps imagemagick
+      qemu-system-x86 busybox-static
+    ) ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -11,7 +11,13 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   Xvfb "$display" -screen 0 1280x1024x24 -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY=$display
-  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X${display#:} ] && break; sleep 0.1; done
+  # Ready once it answers a client, for at most ten seconds.
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  if ! xdpyinfo >/dev/null 2>&1; then
+    echo "run-tests: Xvfb did not come up on $display within 10 s" >&2
+    kill "$xvfb_pid" 2>/dev/null
+    exit 1
+  fi
 fi
 export QT_QPA_PLATFORM_FALLBACK=offscreen
 ctest --test-dir "$build" --output-on-failure -j 2 "$@"

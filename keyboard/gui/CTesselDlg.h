@@ -68,6 +68,7 @@ public:
     int mainIndex() const { return m_hover.index(); }
     QString profileBoxText() const;
     ui::TrayIcon* trayIcon() const { return m_tray.get(); }
+    bool synchronising() const { return m_sync && m_sync->isBusy(); }
     const std::array<std::string, 5>& profileNames() const { return m_model.store().names(); }
     long currentProfile() const { return m_model.store().currentProfile(); }
 

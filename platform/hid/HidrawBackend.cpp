@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -12,9 +13,11 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <utility>
 #include <libudev.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace hid {
@@ -221,32 +224,45 @@ private:
     std::thread m_thread;
 };
 
+// udev finishes a node the kernel has just made (its access rights for the logged-in user
+// among others) a moment later; until then the node may refuse this user, and a program
+// started right after the device was plugged in would report it as missing or forbidden.
+// So a search waits, within this limit, for nodes udev is still setting up.
+constexpr auto kSettleLimit = std::chrono::milliseconds(2000);
+constexpr auto kSettlePoll = std::chrono::milliseconds(20);
+
+bool udevRuns() { return ::access("/run/udev/control", F_OK) == 0; }
+
+// A node udev has no record of yet counts as being set up only while it is younger than the
+// settle limit, so that a node udev never takes up costs a search nothing.
+bool beingSetUp(udev_device* node, const char* devnode) {
+    if (udev_device_get_is_initialized(node))
+        return false;
+    struct stat status {};
+    if (::stat(devnode, &status) != 0)
+        return false;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto age = std::chrono::seconds(now.tv_sec - status.st_ctim.tv_sec) +
+                     std::chrono::nanoseconds(now.tv_nsec - status.st_ctim.tv_nsec);
+    return age < kSettleLimit;
+}
+
 class HidrawBackend final : public Backend {
 public:
     std::vector<DeviceInfo> enumerate() override {
-        std::vector<DeviceInfo> devices;
-        udev* context = udev_new();
-        if (!context)
-            return devices;
-        udev_enumerate* enumeration = udev_enumerate_new(context);
-        udev_enumerate_add_match_subsystem(enumeration, "hidraw");
-        udev_enumerate_scan_devices(enumeration);
-        udev_list_entry* entry = nullptr;
-        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumeration)) {
-            udev_device* node = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
-            if (!node)
-                continue;
-            if (const char* devnode = udev_device_get_devnode(node)) {
-                DeviceInfo info;
-                info.path = devnode;
-                describeNode(node, info);
-                devices.push_back(std::move(info));
+        const auto deadline = std::chrono::steady_clock::now() + kSettleLimit;
+        for (;;) {
+            std::string unsettled;
+            std::vector<DeviceInfo> devices = scan(unsettled);
+            if (unsettled.empty() || std::chrono::steady_clock::now() >= deadline)
+                return devices;
+            if (m_announcedWait != unsettled) {
+                std::fprintf(stderr, "waiting for udev to finish setting up %s\n", unsettled.c_str());
+                m_announcedWait = unsettled;
             }
-            udev_device_unref(node);
+            std::this_thread::sleep_for(kSettlePoll);
         }
-        udev_enumerate_unref(enumeration);
-        udev_unref(context);
-        return devices;
     }
 
     OpenResult open(const std::string& path, Access access) override {
@@ -269,6 +285,39 @@ public:
     std::unique_ptr<HotplugMonitor> watch(HotplugCallback callback) override {
         return std::make_unique<UdevMonitor>(std::move(callback));
     }
+
+private:
+    // One pass over the hidraw nodes; unsettled names a node udev is still setting up.
+    static std::vector<DeviceInfo> scan(std::string& unsettled) {
+        std::vector<DeviceInfo> devices;
+        udev* context = udev_new();
+        if (!context)
+            return devices;
+        const bool settling = udevRuns();
+        udev_enumerate* enumeration = udev_enumerate_new(context);
+        udev_enumerate_add_match_subsystem(enumeration, "hidraw");
+        udev_enumerate_scan_devices(enumeration);
+        udev_list_entry* entry = nullptr;
+        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumeration)) {
+            udev_device* node = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
+            if (!node)
+                continue;
+            if (const char* devnode = udev_device_get_devnode(node)) {
+                if (settling && unsettled.empty() && beingSetUp(node, devnode))
+                    unsettled = devnode;
+                DeviceInfo info;
+                info.path = devnode;
+                describeNode(node, info);
+                devices.push_back(std::move(info));
+            }
+            udev_device_unref(node);
+        }
+        udev_enumerate_unref(enumeration);
+        udev_unref(context);
+        return devices;
+    }
+
+    std::string m_announcedWait;
 };
 
 } // namespace

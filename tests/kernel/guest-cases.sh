@@ -25,8 +25,9 @@ IDENTITY="$(ini_value KBCOMPANY_NAME | cut -c1-17)$(ini_value KB_NAME | cut -c1-
 
 result() { echo "RESULT $*"; }
 
-# Starts a bridge in the background and waits until the kernel shows its hidraw nodes;
-# BRIDGE_NAME and BRIDGE_PID are set.
+# Starts a bridge in the background and waits until its hidraw nodes are usable the way
+# the programs see them: listed by the real backend's search with their identifiers, and
+# open for reading and writing. BRIDGE_NAME and BRIDGE_PID are set.
 start_bridge() {
     BRIDGE_NAME=$1
     shift
@@ -44,6 +45,12 @@ start_bridge() {
         fi
         usleep 10000
     done
+    # The ready file says the kernel made the nodes; the programs need more than that.
+    if ! /opt/tc/bin/tc-hid-watch --usable $(cat $W/$BRIDGE_NAME.ready) > $W/$BRIDGE_NAME.usable 2>&1; then
+        echo "bridge $BRIDGE_NAME: its nodes did not become usable:"
+        cat $W/$BRIDGE_NAME.usable
+        return 1
+    fi
     return 0
 }
 
@@ -81,7 +88,7 @@ stop_bridge() {
         n=0
         while [ -e /sys/class/hidraw/$stale ] || [ -e $stale_node ]; do
             n=$((n + 1))
-            [ $n -gt 300 ] && { echo "node $stale_node of $BRIDGE_NAME stayed after the bridge ended"; break; }
+            [ $n -gt 1000 ] && { echo "node $stale_node of $BRIDGE_NAME stayed 10 s after the bridge ended"; break; }
             usleep 10000
         done
     done
@@ -315,11 +322,105 @@ case_mouse() {
     . /opt/tc/mouse-cases.sh
 }
 
+# Other HID devices come and go while the programs look for theirs: every search must still
+# find the keyboard that stays plugged in. A second bridge's mouse is unplugged and plugged
+# again in a loop while tesselctl lists the devices ten times.
+case_search_during_churn() {
+    if ! start_bridge steady product=0x2130 identity=; then
+        result search-during-churn FAIL bridge did not start
+        return
+    fi
+    steady_name=$BRIDGE_NAME
+    steady_pid=$BRIDGE_PID
+    if ! start_bridge churn device=mouse; then
+        BRIDGE_NAME=$steady_name BRIDGE_PID=$steady_pid stop_bridge
+        result search-during-churn FAIL churn bridge did not start
+        return
+    fi
+    touch $W/churn.on
+    (
+        # One replug at a time: the next only after the bridge has said the last one is done.
+        while [ -e $W/churn.on ] && kill -0 $BRIDGE_PID 2>/dev/null; do
+            done_before=$(grep -cE 'bridge: plug (done|failed)' $W/churn.bridge.log)
+            echo unplug > $W/churn.ctl
+            echo plug > $W/churn.ctl
+            n=0
+            while [ "$(grep -cE 'bridge: plug (done|failed)' $W/churn.bridge.log)" -le "$done_before" ]; do
+                n=$((n + 1))
+                [ $n -gt 500 ] && break
+                usleep 10000
+            done
+        done
+    ) &
+    churner=$!
+    missed=0
+    runs=0
+    while [ $runs -lt 10 ]; do
+        runs=$((runs + 1))
+        run $TESSELCTL --dir $KB devices
+        if [ $STATUS -ne 0 ] || ! grep -q '^keyboard: /dev/hidraw' $W/out; then
+            missed=$((missed + 1))
+            cp $W/out $W/churn-missed.out
+            cp $W/err $W/churn-missed.err
+        fi
+    done
+    rm -f $W/churn.on
+    wait $churner
+    churns=$(grep -c 'bridge: plug done' $W/churn.bridge.log)
+    stop_bridge
+    BRIDGE_NAME=$steady_name BRIDGE_PID=$steady_pid stop_bridge
+    if [ $missed -ne 0 ]; then
+        result search-during-churn FAIL $missed of $runs searches missed the keyboard, $churns replugs
+        show $W/churn-missed.out $W/churn-missed.err
+    elif [ "$churns" -lt 3 ]; then
+        result search-during-churn FAIL the other device was replugged only $churns times
+    else
+        result search-during-churn PASS $runs searches, $churns replugs
+    fi
+}
+
+# With udev running, a node the kernel has just made is not ready for the programs until udev
+# has set it up (its access rights among others). A search waits for it, within a bound. The
+# guest has no udev daemon: the case plays its part, announcing it runs and writing its record
+# of the node a moment after the search began.
+case_udev_settle() {
+    if ! start_bridge settle product=0x2130 identity= layout=one-node; then
+        result udev-settle FAIL bridge did not start
+        return
+    fi
+    node=$(head -1 $W/settle.ready)
+    devnum=$(cat /sys/class/hidraw/${node##*/}/dev)
+    mkdir -p /run/udev/data
+    touch /run/udev/control
+    chmod 600 $node # a fresh change, as udev's own would be
+    timeout $LIMIT $TESSELCTL --dir $KB devices > $W/settle.out 2> $W/settle.err &
+    search=$!
+    waited=0
+    wait_for_line "waiting for udev to finish setting up $node" 100 $W/settle.err && waited=1
+    echo "I:1" > /run/udev/data/c$devnum
+    wait $search
+    STATUS=$?
+    run $TESSELCTL --dir $KB devices
+    rm -rf /run/udev
+    stop_bridge
+    if [ $waited -ne 1 ]; then
+        result udev-settle FAIL the search did not wait for udev; show $W/settle.out $W/settle.err
+    elif [ $STATUS -ne 0 ] || ! grep -q "^keyboard: $node" $W/settle.out; then
+        result udev-settle FAIL status $STATUS; show $W/settle.out $W/settle.err
+    elif grep -q 'waiting for udev' $W/err || ! grep -q "^keyboard: $node" $W/out; then
+        result udev-settle FAIL a node udev had set up was waited for; show $W/out $W/err
+    else
+        result udev-settle PASS
+    fi
+}
+
 case_layout one-node
 case_layout two-nodes
 case_second_pair
 case_no_permission
 case_hotplug
+case_search_during_churn
+case_udev_settle
 # The identity probe at memory top 8191 takes about 1040 reports; the read of 512 bytes
 # another 1660, so the device goes away in the middle of the read.
 case_unplug unplug-during-read 1500 $TESSELCTL --dir $KB read 0 512

@@ -137,7 +137,7 @@ build_root() {
     printf 'HAVE_APPLY=%s\nHAVE_MOUSE=%s\nVERBOSE=%s\n' $have_apply $have_mouse \
         "${TC_KERNEL_TEST_VERBOSE:-0}" > "$root/etc/tc-capabilities"
     expected=(devices-one-node read-one-node devices-two-nodes identity-probe-8191 read-two-nodes
-              second-pair no-permission hotplug-monitor unplug-during-read)
+              second-pair no-permission hotplug-monitor search-during-churn udev-settle unplug-during-read)
     ((have_apply)) && expected+=(unplug-during-sync apply-memory-dump)
     ((have_mouse)) && expected+=(caliperctl-apply button-press mouse-removal)
 
@@ -168,15 +168,31 @@ INIT
     (cd "$root" && find . | busybox cpio -o -H newc 2>/dev/null) | gzip -1 > "$guest/initrd.gz"
 }
 
-boot() {
+# Boots the guest once; its console goes to $log.
+boot_once() {
     rm -f "$log"
     local status=0
+    # no_timer_check: under software emulation on a busy host the kernel's early check of the
+    # timer interrupt can miss its window and panic ("IO-APIC + timer doesn't work"), which
+    # says nothing about the code under test.
     timeout --kill-after=10 "$boot_limit" qemu-system-x86_64 -accel tcg -m 512 -smp 1 \
         -display none -monitor none -serial "file:$log" -no-reboot \
         -kernel "$kernel_image" -initrd "$guest/initrd.gz" \
-        -append 'console=ttyS0 quiet panic=-1 rdinit=/init' </dev/null || status=$?
+        -append 'console=ttyS0 quiet panic=-1 no_timer_check rdinit=/init' </dev/null || status=$?
     [ "$status" -eq 124 ] && echo "kernel test: the guest did not end within $boot_limit s"
     return 0
+}
+
+# A guest kernel that dies before it reaches our /init has not run a single case: boot it
+# once more. Anything after that point counts.
+boot() {
+    local attempt
+    for attempt in 1 2 3; do
+        boot_once
+        grep -q '^GUEST-UP' "$log" 2>/dev/null && return 0
+        echo "kernel test: the guest kernel did not reach /init (boot $attempt):"
+        tr -d '\r' < "$log" 2>/dev/null | grep -iE 'panic|error' | head -3
+    done
 }
 
 check() {

@@ -72,19 +72,39 @@ inline Shot shootProgram(const std::filesystem::path& program, const QStringList
         shot.problem = "window did not appear";
         return shot;
     }
-    QThread::msleep(700);
+    int width = 0;
+    int height = 0;
     for (const QString& line : shell("xdotool getwindowgeometry --shell " + id).split('\n')) {
         if (line.startsWith("X="))
             shot.x = line.mid(2).toInt();
         if (line.startsWith("Y="))
             shot.y = line.mid(2).toInt();
+        if (line.startsWith("WIDTH="))
+            width = line.mid(6).toInt();
+        if (line.startsWith("HEIGHT="))
+            height = line.mid(7).toInt();
     }
-    shell("import -window root " + QString::fromStdString(file.string()));
+    // The window is mapped before it has painted: take shots until its centre shows the skin
+    // and two shots in a row agree, for at most fifty shots.
+    const QString path = QString::fromStdString(file.string());
+    QImage previous;
+    bool settled = false;
+    const QPoint centre(shot.x + width / 2, shot.y + height / 2);
+    for (int i = 0; i < 50 && !settled; ++i) {
+        shell("import -window root " + path);
+        QImage current(path);
+        const bool painted = !current.isNull() && current.valid(centre) &&
+                             current.pixelColor(centre) != kDesktop;
+        settled = painted && current == previous;
+        previous = current;
+    }
     window.terminate();
     window.waitForFinished(5000);
-    shot.screen = QImage(QString::fromStdString(file.string()));
+    shot.screen = QImage(path);
     if (shot.screen.isNull())
         shot.problem = "no screenshot";
+    else if (!settled)
+        shot.problem = "the window never showed a settled picture";
     return shot;
 }
 

@@ -52,23 +52,34 @@ TEST(PopupOnX11, CutToItsMaskAndFollowsThePointer) {
     PopupOwner owner(&ownerWindow, context);
     CMenuDlg* popup = owner.OpenPopup(0, 100, 100, 300, 360);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
-    pump(200);
 
     QCursor::setPos(popup->mapToGlobal(popup->rowCentre(2)));
     EXPECT_TRUE(waitForHover(*popup, 2));
     QCursor::setPos(popup->mapToGlobal(popup->rowCentre(3)));
     EXPECT_TRUE(waitForHover(*popup, 3));
+    // A move inside row 3, then back to row 2: the X server delivers the moves in order, so
+    // once row 2 is lit the move inside row 3 has been handled too, and it must have cost
+    // nothing.
     const int repaints = popup->hoverRepaints();
     QCursor::setPos(popup->mapToGlobal(popup->rowCentre(3) + QPoint(20, 5)));
-    pump(150);
-    EXPECT_EQ(popup->hoverRepaints(), repaints) << "moving inside row 3";
-    pump(100);
+    QCursor::setPos(popup->mapToGlobal(popup->rowCentre(2)));
+    EXPECT_TRUE(waitForHover(*popup, 2));
+    EXPECT_EQ(popup->hoverRepaints(), repaints + 1) << "moving inside row 3 repainted";
+    QCursor::setPos(popup->mapToGlobal(popup->rowCentre(3)));
+    EXPECT_TRUE(waitForHover(*popup, 3));
 
     // On screen: row 3 from the over picture (green), the corner square and everything below
-    // the fourth row show what lies under the popup, not the popup.
+    // the fourth row show what lies under the popup, not the popup. The X server shows the
+    // repaint a moment after the popup made it.
     QScreen* screen = QGuiApplication::primaryScreen();
-    const QImage shot = screen->grabWindow(0, 100, 100, 300, 360).toImage();
-    EXPECT_GT(qGreen(shot.pixel(100, 75)), 150);
+    QImage shot;
+    for (int i = 0; i < 100; ++i) {
+        shot = screen->grabWindow(0, 100, 100, 300, 360).toImage();
+        if (qGreen(shot.pixel(100, 75)) > 150)
+            break;
+        pump(20);
+    }
+    EXPECT_GT(qGreen(shot.pixel(100, 75)), 150) << "row 3 never showed its over picture";
     const QRgb inside = shot.pixel(100, 15);
     EXPECT_NE(shot.pixel(5, 5), inside) << "the cut corner";
     EXPECT_NE(shot.pixel(100, 200), inside) << "below the last profile";

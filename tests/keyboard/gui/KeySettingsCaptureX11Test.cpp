@@ -47,19 +47,19 @@ TEST(KeySettingsCaptureX11, GrabbedKeyNamesThePendingKeyAndReachesNoOtherWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     dialog.pressButton(6);
     dialog.pressButton(skin::kbset::KeyName);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.keyboardGrabbed(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.keyboardGrabbed(); }, 2000))
+        << "waited 2 s for the dialog to take the X keyboard";
     EXPECT_TRUE(keyboard->captureOn());
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("b")}));
-    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(dialog.choice().pendingKeyName()),
-                              QString::fromStdString(model.names().codeName(5)), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.choice().pendingKeyName() == model.names().codeName(5); }, 2000))
+        << "waited 2 s for the captured B, have " << dialog.choice().pendingKeyName();
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("F10")}));
-    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(dialog.choice().pendingKeyName()),
-                              QString::fromStdString(model.names().codeName(67)), 2000);
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.choice().pendingKeyName() == model.names().codeName(67); }, 2000))
+        << "waited 2 s for the captured F10, have " << dialog.choice().pendingKeyName();
+    // Both windows read one X connection in order: by the time the dialog has seen F10, a
+    // leaked "b" would already have reached the other window.
     EXPECT_TRUE(other.text().isEmpty());
-    dialog.update();
-    QTest::qWait(50);
     dialog.grab().save(QString::fromStdString((program.folder() / "../kbset-capture-x11.png").string()));
 
     dialog.pressButton(skin::kbset::Confirm);

@@ -44,7 +44,12 @@ protected:
     void TearDown() override { skin::WarningDlg::setAnswerer({}); }
 
     std::unique_ptr<CDialogKbSet> open(int key) {
-        tessel::KbSetServices services{&m_link, [this] { return m_syncBusy; }, [] { return uint8_t{0x30}; }};
+        tessel::KbSetServices services{&m_link,
+                                       [this] {
+                                           ++m_busyQueries;
+                                           return m_syncBusy;
+                                       },
+                                       [] { return uint8_t{0x30}; }};
         return std::make_unique<CDialogKbSet>(m_model, m_fonts, services, key);
     }
     std::vector<Frame> sentFrames() const {
@@ -66,6 +71,7 @@ protected:
     ui::InterfaceFonts m_fonts = ui::InterfaceFonts::forPrimaryScreen();
     std::vector<std::string> m_warnings;
     bool m_syncBusy = false;
+    int m_busyQueries = 0; // how often the dialog asked whether a synchronisation runs
 };
 
 TEST_F(KeySettingsDialog, OpensOnTheTabOfTheKeysCurrentCode) {
@@ -217,10 +223,14 @@ TEST_F(KeySettingsDialog, CaptureWaitsForARunningSynchronisation) {
     dialog->pressButton(skin::kbset::KeyName);
     EXPECT_TRUE(dialog->capture().queued());
     EXPECT_TRUE(sentFrames().empty()) << "nothing may interleave with the synchronisation";
-    QTest::qWait(120);
+    // The dialog asks again while the synchronisation goes on and still sends nothing.
+    const int asked = m_busyQueries;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_busyQueries >= asked + 3; }, 5000))
+        << "waited 5 s for the dialog to ask again whether the synchronisation still runs";
     EXPECT_TRUE(sentFrames().empty());
     m_syncBusy = false;
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->capture().on(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->capture().on(); }, 5000))
+        << "waited 5 s for the queued capture to go out";
     ASSERT_EQ(sentFrames().size(), 1u);
     EXPECT_EQ(sentFrames()[0][2], 0x40);
 }
@@ -232,7 +242,9 @@ TEST_F(KeySettingsDialog, CancelWhileQueuedSendsNothing) {
     dialog->pressButton(skin::kbset::KeyName);
     dialog->pressButton(skin::kbset::Cancel);
     m_syncBusy = false;
-    QTest::qWait(120);
+    // Nothing is left queued that could go out once the synchronisation ends.
+    EXPECT_FALSE(dialog->capture().listening());
+    QCoreApplication::processEvents();
     EXPECT_TRUE(sentFrames().empty());
 }
 

@@ -2,6 +2,7 @@
 #include "ProgramFolderFixture.h"
 
 #include "common/keys/TextTables.h"
+#include "tests/support/InstanceSocket.h"
 #include "keyboard/gui/ProductInfo.h"
 
 #include <QCoreApplication>
@@ -89,12 +90,8 @@ TEST_F(TesselProcess, SecondCopyShowsTheFirstAndTouchesNoKeyboard) {
     first.setProcessEnvironment(env);
     first.start(kTessel, dir() + QStringList{"--simulate"});
     ASSERT_TRUE(first.waitForStarted());
-    // The first copy is up once its instance socket exists.
-    const fs::path socket = m_runtime / "tessel.instance";
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i)
-        QThread::msleep(50);
-    ASSERT_TRUE(fs::exists(socket));
-    QThread::msleep(300);
+    ASSERT_TRUE(testsupport::waitForInstanceSocket(m_runtime / "tessel.instance", 15000))
+        << "waited 15 s for the first copy to listen on its instance socket";
 
     const fs::path trace = m_program.folder() / "second.trace";
     const Result second =

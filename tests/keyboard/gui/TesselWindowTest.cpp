@@ -153,10 +153,11 @@ TEST_F(StartupTest, ApplyWritesTheProfileOnceEvenWhenClickedTwice) {
     const int appliesAfterProbe = keyboard->applyCount();
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, apply);
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, apply); // while the first run goes on
-    QDeadlineTimer deadline(20000);
-    while (keyboard->applyCount() == appliesAfterProbe && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QTest::qWait(200);
+    // Both clicks have been handled; a second run, had one been started, would keep the
+    // worker busy past the first run's apply command.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return keyboard->applyCount() > appliesAfterProbe && !m_window->synchronising(); }, 20000))
+        << "waited 20 s for the synchronisation to send its apply command and end";
     EXPECT_EQ(keyboard->applyCount(), appliesAfterProbe + 1);
     // The header names the settings base, as every synchronisation writes it.
     const auto memory = keyboard->memory();

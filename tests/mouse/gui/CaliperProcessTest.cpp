@@ -1,5 +1,7 @@
 // The caliper program as a process: its command line and the one-copy rule.
 #include "CaliperProgramFolder.h"
+#include "mouse/gui/CaliperIdentity.h"
+#include "tests/support/InstanceSocket.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -72,7 +74,8 @@ TEST(CaliperProcess, SecondCopyShowsTheFirstAndEnds) {
     first.setProcessEnvironment(env);
     first.start(caliperPath(), arguments);
     ASSERT_TRUE(first.waitForStarted());
-    QThread::msleep(1500);
+    ASSERT_TRUE(testsupport::waitForInstanceSocket(program.folder() / "runtime" / (std::string(caliper::kInstanceName) + ".instance"), 15000))
+        << "waited 15 s for the first copy to listen on its instance socket";
     ASSERT_EQ(first.state(), QProcess::Running);
     QProcess second;
     second.setProcessEnvironment(env);

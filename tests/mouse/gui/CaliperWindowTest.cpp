@@ -188,10 +188,8 @@ TEST_F(CaliperWindowTest, RemovalEndsTheProgram) {
                                                0, event.path});
     });
     m_bus.unplug(0);
-    for (int i = 0; i < 50 && m_endStatus < 0; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_endStatus >= 0; }, 5000))
+        << "waited 5 s for the window to end on the mouse's removal";
     EXPECT_EQ(m_endStatus, 0);
 }
 
