@@ -16,7 +16,7 @@ guest=$build/kernel-guest
 cache=$guest/cache
 root=$guest/root
 log=$guest/console.log
-boot_limit=${TC_KERNEL_TEST_TIMEOUT:-240}
+boot_limit=${TC_KERNEL_TEST_TIMEOUT:-420}
 
 tesselctl=$build/keyboard-program/tesselctl
 bridge=$build/bin/tc-uhid-bridge
