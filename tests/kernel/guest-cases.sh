@@ -392,11 +392,17 @@ case_udev_settle() {
     devnum=$(cat /sys/class/hidraw/${node##*/}/dev)
     mkdir -p /run/udev/data
     touch /run/udev/control
-    chmod 600 $node # a fresh change, as udev's own would be
+    # udev at work changes the node; keep it changing until the search has seen it, however
+    # slowly the guest starts the program.
+    touch $W/settle.working
+    ( while [ -e $W/settle.working ]; do chmod 600 $node; usleep 100000; done ) &
+    worker=$!
     timeout $LIMIT $TESSELCTL --dir $KB devices > $W/settle.out 2> $W/settle.err &
     search=$!
     waited=0
-    wait_for_line "waiting for udev to finish setting up $node" 100 $W/settle.err && waited=1
+    wait_for_line "waiting for udev to finish setting up $node" 200 $W/settle.err && waited=1
+    rm -f $W/settle.working
+    wait $worker
     echo "I:1" > /run/udev/data/c$devnum
     wait $search
     STATUS=$?
