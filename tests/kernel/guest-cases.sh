@@ -226,6 +226,7 @@ case_no_permission() {
 # The real backend's hot-plug monitor (libudev) reports both nodes of a keyboard as they come,
 # go when the keyboard is pulled out, and come again.
 case_hotplug() {
+    rm -f $W/watch.out # emptied by the background job only when it runs
     /opt/tc/bin/tc-hid-watch > $W/watch.out 2>&1 &
     watcher=$!
     wait_for_line '^watching' 50 $W/watch.out
@@ -397,6 +398,7 @@ case_udev_settle() {
     touch $W/settle.working
     ( while [ -e $W/settle.working ]; do chmod 600 $node; usleep 100000; done ) &
     worker=$!
+    rm -f $W/settle.out $W/settle.err # emptied by the background job only when it runs
     timeout $LIMIT $TESSELCTL --dir $KB devices > $W/settle.out 2> $W/settle.err &
     search=$!
     waited=0

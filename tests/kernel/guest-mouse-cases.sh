@@ -67,6 +67,9 @@ case_button_press() {
         return
     fi
     log=$W/mouse-press.bridge.log
+    # The shell empties the output files only once the background job runs: remove them first,
+    # so the waits below never read the lines of the case before.
+    rm -f $W/serve.out $W/serve.err
     timeout $LIMIT $CALIPERCTL --dir $W/mp-real --trace $W/press.real serve > $W/serve.out 2> $W/serve.err &
     serve=$!
     pressed=0
@@ -103,6 +106,7 @@ case_mouse_removal() {
         result mouse-removal FAIL bridge did not start
         return
     fi
+    rm -f $W/serve.out $W/serve.err # (see the button-press case)
     timeout $LIMIT $CALIPERCTL --dir $W/mp-real serve > $W/serve.out 2> $W/serve.err &
     serve=$!
     wait_for_line 'serving profile' 100 $W/serve.out && control unplug
@@ -113,7 +117,8 @@ case_mouse_removal() {
     stop_bridge
     verbose $STATUS $W/serve.out $W/serve.err "caliperctl serve (mouse pulled out)"
     if [ $STATUS -ne 0 ] || ! grep -q 'the mouse was removed; stopped' $W/serve.out; then
-        result mouse-removal FAIL status $STATUS; show $W/serve.out $W/serve.err /tmp/relay.log
+        result mouse-removal FAIL status $STATUS
+        show $W/serve.out $W/serve.err $W/mouse-removal.bridge.log /tmp/relay.log
     else
         result mouse-removal PASS
     fi
