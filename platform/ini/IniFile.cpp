@@ -6,6 +6,7 @@
 #include "platform/ini/Utf8Decoder.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace ini {
 namespace {
@@ -38,12 +39,23 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
+// Names match without regard to ASCII case; the index keeps them in lower case.
+std::string lowerName(std::string_view name) {
+    std::string lowered(name);
+    for (char& character : lowered) {
+        if (character >= 'A' && character <= 'Z')
+            character = static_cast<char>(character - 'A' + 'a');
+    }
+    return lowered;
+}
+
 } // namespace
 
 IniDocument IniDocument::fromText(std::string_view utf8Text) {
     IniDocument document;
     document.m_lines = splitLines(utf8Text);
     document.m_crlf = document.m_lines.size() > 1 && document.m_lines.front().ends_with('\r');
+    document.rebuildIndex();
     return document;
 }
 
@@ -67,31 +79,57 @@ IniDocument IniDocument::load(const std::filesystem::path& file) {
     return document;
 }
 
-std::optional<IniDocument::SectionRange> IniDocument::findSection(std::string_view section) const {
-    const std::string_view wanted = detail::trimBlanks(section);
-    std::optional<SectionRange> found;
-    for (size_t index = 0; index < m_lines.size(); ++index) {
-        const IniLine line = detail::parseLine(m_lines[index]);
-        if (line.kind != LineKind::Section)
-            continue;
-        if (found) {
-            found->end = index;
-            return found;
-        }
-        if (detail::equalNames(line.name, wanted))
-            found = SectionRange{index, m_lines.size()};
+void IniDocument::rebuildIndex() {
+    m_sections.clear();
+    m_firstSection.clear();
+    for (size_t index = 0; index < m_lines.size(); ++index)
+        indexLine(index);
+}
+
+// Takes one line into the index. The line is the last one of its section that the index has
+// seen: lines are indexed in file order, and a new key always goes after its section's keys.
+void IniDocument::indexLine(size_t index) {
+    const IniLine line = detail::parseLine(m_lines[index]);
+    if (line.kind == LineKind::Section) {
+        m_firstSection.emplace(lowerName(line.name), m_sections.size());
+        m_sections.push_back(SectionIndex{index, 0, {}, {}});
+        return;
     }
-    return found;
+    if (m_sections.empty() || m_sections.front().header > index)
+        return; // text before the first section is never looked up
+    auto section = std::prev(std::upper_bound(
+        m_sections.begin(), m_sections.end(), index,
+        [](size_t wanted, const SectionIndex& entry) { return wanted < entry.header; }));
+    const size_t offset = index - section->header;
+    if (line.kind == LineKind::Key) {
+        if (section->keys.emplace(lowerName(line.name), offset).second)
+            section->keyOrder.push_back(offset);
+    }
+    if (line.kind == LineKind::Key || line.kind == LineKind::Other)
+        section->lastEntry = std::max(section->lastEntry, offset);
+}
+
+void IniDocument::shiftSectionsAfter(size_t position, std::ptrdiff_t lines) {
+    for (size_t later = position + 1; later < m_sections.size(); ++later)
+        m_sections[later].header = static_cast<size_t>(static_cast<std::ptrdiff_t>(m_sections[later].header) + lines);
+}
+
+std::optional<IniDocument::SectionRange> IniDocument::findSection(std::string_view section) const {
+    const auto found = m_firstSection.find(lowerName(detail::trimBlanks(section)));
+    if (found == m_firstSection.end())
+        return std::nullopt;
+    const size_t position = found->second;
+    const size_t end =
+        position + 1 < m_sections.size() ? m_sections[position + 1].header : m_lines.size();
+    return SectionRange{position, m_sections[position].header, end};
 }
 
 std::optional<size_t> IniDocument::findKey(const SectionRange& range, std::string_view key) const {
-    const std::string_view wanted = detail::trimBlanks(key);
-    for (size_t index = range.header + 1; index < range.end; ++index) {
-        const IniLine line = detail::parseLine(m_lines[index]);
-        if (line.kind == LineKind::Key && detail::equalNames(line.name, wanted))
-            return index;
-    }
-    return std::nullopt;
+    const SectionIndex& section = m_sections[range.position];
+    const auto found = section.keys.find(lowerName(detail::trimBlanks(key)));
+    if (found == section.keys.end())
+        return std::nullopt;
+    return range.header + found->second;
 }
 
 std::optional<std::string> IniDocument::find(std::string_view section, std::string_view key) const {
@@ -116,18 +154,12 @@ long IniDocument::readInt(std::string_view section, std::string_view key, size_t
 
 std::vector<std::string> IniDocument::sectionNames() const {
     std::vector<std::string> names;
-    for (const std::string& text : m_lines) {
-        const IniLine line = detail::parseLine(text);
-        if (line.kind != LineKind::Section)
-            continue;
-        const bool seen = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-            return detail::equalNames(name, line.name);
-        });
-        if (!seen)
-            names.emplace_back(line.name);
+    for (size_t position = 0; position < m_sections.size(); ++position) {
+        const IniLine line = detail::parseLine(m_lines[m_sections[position].header]);
+        // A name is listed where it first appears.
+        if (m_firstSection.at(lowerName(line.name)) == position)
+            names.push_back(detail::wellFormedUtf8(line.name));
     }
-    for (std::string& name : names)
-        name = detail::wellFormedUtf8(name);
     return names;
 }
 
@@ -136,18 +168,8 @@ std::vector<std::string> IniDocument::keyNames(std::string_view section) const {
     const std::optional<SectionRange> range = findSection(section);
     if (!range)
         return names;
-    for (size_t index = range->header + 1; index < range->end; ++index) {
-        const IniLine line = detail::parseLine(m_lines[index]);
-        if (line.kind != LineKind::Key)
-            continue;
-        const bool seen = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-            return detail::equalNames(name, line.name);
-        });
-        if (!seen)
-            names.emplace_back(line.name);
-    }
-    for (std::string& name : names)
-        name = detail::wellFormedUtf8(name);
+    for (const size_t offset : m_sections[range->position].keyOrder)
+        names.push_back(detail::wellFormedUtf8(detail::parseLine(m_lines[range->header + offset]).name));
     return names;
 }
 
@@ -155,23 +177,26 @@ bool IniDocument::hasSection(std::string_view section) const {
     return findSection(section).has_value();
 }
 
-void IniDocument::insertLine(size_t index, std::string line) {
+size_t IniDocument::insertLine(size_t index, std::string line) {
     if (m_crlf)
         line += '\r';
     if (m_lines.empty())
         m_lines.emplace_back();
     if (index < m_lines.size()) {
         m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index), std::move(line));
-    } else if (m_lines.back().empty()) {
+        return index;
+    }
+    if (m_lines.back().empty()) {
         // The file ends with a line end: the new line goes before the empty rest after it.
         m_lines.insert(m_lines.end() - 1, std::move(line));
-    } else {
-        // The last line has no line end yet: end it, then add the new line with its own.
-        if (m_crlf)
-            m_lines.back() += '\r';
-        m_lines.push_back(std::move(line));
-        m_lines.emplace_back();
+        return m_lines.size() - 2;
     }
+    // The last line has no line end yet: end it, then add the new line with its own.
+    if (m_crlf)
+        m_lines.back() += '\r';
+    m_lines.push_back(std::move(line));
+    m_lines.emplace_back();
+    return m_lines.size() - 2;
 }
 
 void IniDocument::eraseLines(size_t first, size_t last) {
@@ -186,9 +211,10 @@ void IniDocument::eraseLines(size_t first, size_t last) {
 
 void IniDocument::appendSection(std::string_view section, std::string_view key,
                                 std::string_view value) {
-    const bool hasText = std::any_of(m_lines.begin(), m_lines.end(), [](const std::string& line) {
-        return !detail::trimBlanks(line).empty();
-    });
+    const bool hasText =
+        !m_sections.empty() || std::any_of(m_lines.begin(), m_lines.end(), [](const std::string& line) {
+            return !detail::trimBlanks(line).empty();
+        });
     if (hasText) {
         // A blank line between sections, unless the file already ends with one.
         const bool endsBlank = m_lines.back().empty() && m_lines.size() >= 2 &&
@@ -196,8 +222,10 @@ void IniDocument::appendSection(std::string_view section, std::string_view key,
         if (!endsBlank)
             insertLine(m_lines.size(), "");
     }
-    insertLine(m_lines.size(), "[" + oneLine(section) + "]");
-    insertLine(m_lines.size(), oneLine(key) + "=" + oneLine(value));
+    // Lines added at the end move no section; the blank line belongs to the last section and
+    // is nothing the index keeps.
+    indexLine(insertLine(m_lines.size(), "[" + oneLine(section) + "]"));
+    indexLine(insertLine(m_lines.size(), oneLine(key) + "=" + oneLine(value)));
 }
 
 void IniDocument::writeString(std::string_view section, std::string_view key,
@@ -218,30 +246,40 @@ void IniDocument::writeString(std::string_view section, std::string_view key,
         if (carriageReturn)
             rewritten += '\r';
         text = std::move(rewritten);
+        // A value can turn a line like "[a=" into a section header ("[a=b]"); then the
+        // sections are no longer where the index says.
+        if (detail::parseLine(text).kind != LineKind::Key)
+            rebuildIndex();
         return;
     }
     // A new key goes after the section's last key, before blank lines and comments that
     // introduce the next section.
-    size_t after = range->header;
-    for (size_t index = range->header + 1; index < range->end; ++index) {
-        const LineKind kind = detail::parseLine(m_lines[index]).kind;
-        if (kind == LineKind::Key || kind == LineKind::Other)
-            after = index;
-    }
-    insertLine(after + 1, oneLine(trimmedKey) + "=" + oneLine(value));
+    const size_t after = range->header + m_sections[range->position].lastEntry;
+    const size_t index = insertLine(after + 1, oneLine(trimmedKey) + "=" + oneLine(value));
+    shiftSectionsAfter(range->position, 1);
+    // A key name can make a line of another kind ("[x]" is a section header, ";x" a comment).
+    if (detail::parseLine(m_lines[index]).kind == LineKind::Section)
+        rebuildIndex();
+    else
+        indexLine(index);
 }
 
+// Deleting is rare (a profile or a lock flag at a time): the index is simply made anew.
 void IniDocument::deleteKey(std::string_view section, std::string_view key) {
     const std::optional<SectionRange> range = findSection(section);
     if (!range)
         return;
-    if (const std::optional<size_t> index = findKey(*range, key))
+    if (const std::optional<size_t> index = findKey(*range, key)) {
         eraseLines(*index, *index + 1);
+        rebuildIndex();
+    }
 }
 
 void IniDocument::deleteSection(std::string_view section) {
-    if (const std::optional<SectionRange> range = findSection(section))
+    if (const std::optional<SectionRange> range = findSection(section)) {
         eraseLines(range->header, range->end);
+        rebuildIndex();
+    }
 }
 
 std::string IniDocument::text() const {

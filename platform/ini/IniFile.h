@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ini {
@@ -73,15 +74,29 @@ class IniDocument {
     WriteResult save(const std::filesystem::path& file) const; // atomic, in encoding()
 
   private:
+    // Where each section and the first line of each of its keys is, so that a lookup costs a
+    // hash and a write touches only what it changes. Line positions of keys count from their
+    // section's header, so a line added to one section moves only the headers after it.
+    struct SectionIndex {
+        size_t header = 0;    // index of the "[name]" line
+        size_t lastEntry = 0; // offset from the header of the last key or other text, 0 if none
+        std::unordered_map<std::string, size_t> keys; // lower-case name -> offset of first line
+        std::vector<size_t> keyOrder;                 // offsets of each distinct key, in order
+    };
     struct SectionRange {
-        size_t header = 0; // index of the "[name]" line
-        size_t end = 0;    // index of the next section's line, or the end of the file
+        size_t position = 0; // in m_sections
+        size_t header = 0;   // index of the "[name]" line
+        size_t end = 0;      // index of the next section's line, or the end of the file
     };
     std::optional<SectionRange> findSection(std::string_view section) const;
     std::optional<size_t> findKey(const SectionRange& range, std::string_view key) const;
-    void insertLine(size_t index, std::string line);
+    // Adds a line and returns where it landed.
+    size_t insertLine(size_t index, std::string line);
     void eraseLines(size_t first, size_t last);
     void appendSection(std::string_view section, std::string_view key, std::string_view value);
+    void rebuildIndex();
+    void indexLine(size_t index);
+    void shiftSectionsAfter(size_t position, std::ptrdiff_t lines);
 
     // The text split at '\n'; a line keeps the '\r' of a CRLF line end. The last entry is what
     // follows the last '\n': empty when the file ends with a line end.
@@ -90,6 +105,8 @@ class IniDocument {
     bool m_exists = false;
     bool m_crlf = false; // new lines end in CRLF, as the file's first line does
     std::string m_loadError;
+    std::vector<SectionIndex> m_sections;                 // in file order
+    std::unordered_map<std::string, size_t> m_firstSection; // lower-case name -> position
 };
 
 // One-call forms: each reads (and for writes rewrites) the whole file, like the private-profile
