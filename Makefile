@@ -3,12 +3,15 @@ BUILD      ?= build
 TEST_BUILD ?= build-test
 ASAN_BUILD ?= build-test-asan
 TSAN_BUILD ?= build-test-tsan
+FUZZ_BUILD ?= build-fuzz
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 # The tests of code that runs threads, run again under the thread sanitizer.
 THREAD_TESTS ?= sim_test keyboard_device_test keyboard_app_sync_test mouse_device_test mouse_app_test
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps test-deps build run run-mouse test test-main test-fast sanitize tsan clean
+.PHONY: deps test-deps build run run-mouse test test-main test-fast sanitize tsan fuzz clean
 
 # What building and running needs; the tests add an X server, input tools and an emulator.
 deps:
@@ -55,5 +58,11 @@ tsan: test-deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(THREAD_TESTS)
 	tools/run-tests.sh $(TSAN_BUILD) -R '^($(shell echo $(THREAD_TESTS) | tr ' ' '|'))$$'
 
+# Fuzzes each reader of outside data for FUZZ_SECONDS seconds, one after another, and keeps
+# the inputs that found new coverage in tests/fuzz/corpus. Not part of `make test`.
+fuzz:
+	@tools/install-deps.sh fuzz
+	tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -17,7 +17,9 @@ if(TC_FUZZ)
     message(FATAL_ERROR "TC_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
   endif()
   # Every library carries the fuzzer's coverage counters; only the fuzz programs link its main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour stops the run like any other finding, so it is saved, not just printed.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(TC_TSAN)
@@ -107,4 +109,9 @@ function(tc_fuzz_target name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tc_warnings)
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  # Targets that read files write each input to a scratch folder and save it atomically: in
+  # memory that costs a tenth of what the disk does.
+  if(IS_DIRECTORY /dev/shm)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "TMPDIR=/dev/shm")
+  endif()
 endfunction()

@@ -3,6 +3,7 @@
 #   install-deps.sh run    what building and running the programs needs
 #   install-deps.sh test   that, and what the tests need (X server, input tools, the virtual
 #                          machine of the kernel test)
+#   install-deps.sh fuzz   that, and clang with its libFuzzer for `make fuzz`
 set -euo pipefail
 purpose=${1:-run}
 packages=(
@@ -12,13 +13,15 @@ packages=(
 )
 case $purpose in
   run) ;;
-  test)
+  test|fuzz)
     packages+=(
       libgtest-dev libgmock-dev
       xvfb x11-utils xdotool x11-apps imagemagick
       qemu-system-x86 busybox-static
-    ) ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    )
+    [ "$purpose" = fuzz ] && packages+=(clang libclang-rt-14-dev)
+    ;;
+  *) echo "usage: $0 run|test|fuzz" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -97,9 +97,14 @@ void IniDocument::indexLine(size_t index) {
     }
     if (m_sections.empty() || m_sections.front().header > index)
         return; // text before the first section is never looked up
-    auto section = std::prev(std::upper_bound(
-        m_sections.begin(), m_sections.end(), index,
-        [](size_t wanted, const SectionIndex& entry) { return wanted < entry.header; }));
+    // Reading a file, the line belongs to the last section found so far; a key written into
+    // an earlier section is looked up among the headers.
+    auto section = std::prev(m_sections.end());
+    if (section->header > index) {
+        section = std::prev(std::upper_bound(
+            m_sections.begin(), m_sections.end(), index,
+            [](size_t wanted, const SectionIndex& entry) { return wanted < entry.header; }));
+    }
     const size_t offset = index - section->header;
     if (line.kind == LineKind::Key) {
         if (section->keys.emplace(lowerName(line.name), offset).second)
