@@ -131,7 +131,8 @@ void CCaliperDlg::buildOutline() {
 }
 
 // A button with a macro shows the macro's name; every other button's text is cleared, so
-// its label comes from the function names.
+// its label comes from the function names. Macro codes count their groups from 1 (256 is
+// the first macro of the first group), the macro library from 0.
 void CCaliperDlg::refreshButtonTexts() {
     const mouse::MouseProfile profile = m_session->store().profile();
     for (size_t i = 0; i < m_buttonTexts.size(); ++i) {
@@ -139,7 +140,7 @@ void CCaliperDlg::refreshButtonTexts() {
         m_buttonTexts[i].clear();
         if (code < 256)
             continue;
-        const auto& names = m_session->macroLibrary().macroNames(code / 256);
+        const auto& names = m_session->macroLibrary().macroNames(code / 256 - 1);
         if (static_cast<size_t>(code % 256) < names.size())
             m_buttonTexts[i] = names[static_cast<size_t>(code % 256)];
     }
@@ -174,9 +175,16 @@ void CCaliperDlg::closeToTray() {
     mouse::ProfileStore& store = m_session->store();
     store.write(store.currentNumber());
     showMinimized();
-    hide();
-    if (m_tray)
+    // Only hide where the user can get the window back from the notification area; on a
+    // desktop without one the window stays minimised in the task list.
+    if (m_tray && trayAvailable()) {
+        hide();
         m_tray->add();
+    }
+}
+
+bool CCaliperDlg::trayAvailable() const {
+    return m_trayAvailable ? m_trayAvailable() : ui::TrayIcon::available();
 }
 
 void CCaliperDlg::exitProgram() {

@@ -39,6 +39,9 @@ public:
     // been told, the exit sequence has run and the program ends.
     StartupProblem initialise();
     void setEndHandler(EndHandler handler) { m_endHandler = std::move(handler); }
+    // Whether the desktop has a notification area; the desktop's own answer unless a test
+    // stands in for it.
+    void setTrayAvailability(std::function<bool()> available) { m_trayAvailable = std::move(available); }
 
     // Close box and hide control: the profile is written, the window goes to the tray.
     void closeToTray();
@@ -76,6 +79,7 @@ private:
     void buildOutline();
     void refreshButtonTexts();
     void createTrayIcon();
+    bool trayAvailable() const;
     void handleDeviceChange(const ui::WindowMessage& message);
     void endWithMouse();
     void releaseOn(int index);
@@ -103,6 +107,7 @@ private:
     bool m_firstPaint = true;
     std::unique_ptr<ui::TrayIcon> m_tray;
     EndHandler m_endHandler;
+    std::function<bool()> m_trayAvailable;
 };
 
 } // namespace caliper
