@@ -1,0 +1,22 @@
+#pragma once
+
+#include "mouse/gui/MousePage.h"
+
+namespace caliper {
+
+// The macro page's place in the window: its table, pictures and captions. The macro editor
+// itself (lists, recording, the key capture) is built on this slot; until then the page shows
+// its layout and takes no part in the window's messages.
+class MacroPageSlot : public MousePage {
+public:
+    static constexpr int kRecords = 23;
+
+    explicit MacroPageSlot(PageHost& host) : MousePage(host) {}
+
+    void load(skin::SkinReportSink* sink) override;
+    void paint(QPainter& painter) const override;
+    // Whether a macro is being recorded: the window then refuses most presses.
+    virtual bool recording() const { return false; }
+};
+
+} // namespace caliper
