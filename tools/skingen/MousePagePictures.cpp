@@ -44,7 +44,8 @@ const skin::SkinRect* rectAt(const skin::SkinLayout& layout, int index) {
 // A page picture: the window's backdrop, wordmark, deck and shared controls, then the page.
 using PageDrawer = std::function<void(SurfacePainter&, State)>;
 
-QImage drawPage(const skin::SkinLayout& main, QSize size, State state, const PageDrawer& page) {
+QImage drawPage(const skin::SkinLayout& main, QSize size, State state, const PageDrawer& page,
+                QRect deck = QRect(24, 124, 752, 370)) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     const Palette palette;
@@ -52,7 +53,7 @@ QImage drawPage(const skin::SkinLayout& main, QSize size, State state, const Pag
     const QPainterPath shape = mouseOutline(size);
     painter.backdrop(shape);
     painter.wordmark(QPoint(40, 44), QStringLiteral("CALIPER"));
-    painter.deck(QRect(24, 124, 752, 370));
+    painter.deck(deck);
     for (int i = 0; i < kSharedControls && i < main.size(); ++i)
         drawMouseSharedControl(painter, main.rects[static_cast<size_t>(i)], i, state);
     page(painter, state);
@@ -239,8 +240,10 @@ bool drawMousePagePictures(const QString& languageFolder, const QString& skinFol
         return drawPage(main, size, state, [&](SurfacePainter& s, State st) { drawAdvanced(s, advanced, st); });
     });
     ok = writeSet(out, QStringLiteral("mac"), [&](State state) {
+        // The macro lists reach lower than the other pages' controls.
         return drawPage(main, size, state,
-                        [&](SurfacePainter& s, State st) { drawMacro(s, macro, lists, edits, st); });
+                        [&](SurfacePainter& s, State st) { drawMacro(s, macro, lists, edits, st); },
+                        QRect(24, 124, 752, 410));
     }) && ok;
     // The lighting page: the state of its controls with the preview light of one colour.
     struct Variant {

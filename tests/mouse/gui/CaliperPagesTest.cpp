@@ -380,6 +380,11 @@ TEST_F(CaliperPagesTest, LanguageSwitch) {
         click(shared(9 + static_cast<int>(page)));
         shoot(name);
     }
+    click(shared(9));
+    click(m_window->buttonsPage().controlRect(26).center());
+    ASSERT_NE(m_window->buttonsPage().menu(), nullptr);
+    m_window->buttonsPage().menu()->pointerMoved(m_window->buttonsPage().menu()->rowCentre(10));
+    shoot("function-menu", m_window->buttonsPage().menu());
     click(shared(19));
     EXPECT_TRUE(m_window->english());
     EXPECT_EQ(ini::readString(config, "Init", "VER_SEL", "", 5), "1");
