@@ -88,8 +88,10 @@ public:
     // Called from the reader thread when the mouse stops answering for good.
     void setGoneCallback(std::function<void()> callback) { m_gone = std::move(callback); }
 
-private:
+    // The key tables of the interface language.
     const keys::MacVkAndText& keyTable() const { return m_keysByLanguage[m_english ? 1 : 0]; }
+
+private:
 
     SessionSetup m_setup;
     std::filesystem::path m_configFile;

@@ -6,6 +6,7 @@
 #include "common/skin/SkinPicture.h"
 #include "mouse/gui/AdvancedPage.h"
 #include "mouse/gui/ButtonsPage.h"
+#include "mouse/gui/CDialogGetKey.h"
 #include "mouse/gui/CaliperIdentity.h"
 #include "mouse/gui/LightingPage.h"
 #include "mouse/gui/MacroPageSlot.h"
@@ -165,6 +166,26 @@ void CCaliperDlg::watchSleep() {
         m_sleep = std::make_unique<SleepWatcher>(this, kResumedMessage);
 }
 
+// The dialog opens beside the window's middle, as a window of its own that lives while it is
+// open.
+CDialogGetKey* CCaliperDlg::openKeyCapture(uint8_t key) {
+    CDialogGetKey::Setup setup;
+    setup.skinFolder = skinFolder();
+    setup.textFolder = textFolder();
+    setup.english = m_session->english();
+    setup.title = windowTitle();
+    setup.font = m_fonts.main();
+    setup.tables = &m_session->keyTable();
+    setup.key = key;
+    setup.confirmed = [this](uint8_t captured) {
+        ui::MessageBus::send(this, {kKeyCapturedMessage, captured, 0, {}});
+    };
+    auto* dialog = new CDialogGetKey(std::move(setup), this);
+    dialog->move(geometry().topLeft() + QPoint(400, 300));
+    dialog->show();
+    return dialog;
+}
+
 QString CCaliperDlg::buttonLabel(int button) const { return m_buttons->buttonLabel(button); }
 
 void CCaliperDlg::closeToTray() {
@@ -230,6 +251,9 @@ bool CCaliperDlg::onMessage(const ui::WindowMessage& message) {
         m_session->applyProfile();
         update();
         return true;
+    case kKeyCapturedMessage:
+        // The capture dialog belongs to the macro page, whichever page is shown.
+        return m_macro->onMessage(message);
     case ui::msg::Null:
         m_buttons->refreshButtonTexts();
         update();

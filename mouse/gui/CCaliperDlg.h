@@ -46,6 +46,8 @@ public:
     // Window messages of our own: the reader thread found the mouse gone; the system woke up.
     static constexpr uint32_t kMouseGoneMessage = ui::msg::App + 1;
     static constexpr uint32_t kResumedMessage = ui::msg::App + 2;
+    // The key capture dialog's confirm: wParam is the captured device key code.
+    static constexpr uint32_t kKeyCapturedMessage = 0x7EB;
 
     explicit CCaliperDlg(mouse::SessionSetup setup);
     ~CCaliperDlg() override;
@@ -97,6 +99,9 @@ public:
     const QUrl& websiteAddress() const { return m_website; }
     // The area the last pointer move asked to repaint because a hovered control changed.
     const QRegion& lastHoverRepaint() const { return m_lastHoverRepaint; }
+    // Opens the key capture dialog for a macro event whose key is key; its confirm reaches the
+    // macro page as kKeyCapturedMessage.
+    class CDialogGetKey* openKeyCapture(uint8_t key);
     // Starts listening for the system's wake-ups (logind on the system bus).
     void watchSleep();
 

@@ -16,6 +16,13 @@ void MacroPageSlot::load(skin::SkinReportSink* sink) {
     m_pictures = skin::SkinPictureSet::load(m_host.skinFolder(), "mac");
 }
 
+bool MacroPageSlot::onMessage(const ui::WindowMessage& message) {
+    if (message.message != 0x7EB)
+        return false;
+    m_capturedKey = static_cast<int>(message.wParam & 0xFF);
+    return true;
+}
+
 void MacroPageSlot::paint(QPainter& painter) const {
     drawHovered(painter, m_pictures.over);
     drawCaptions(painter, 0, m_table.size() - 1);

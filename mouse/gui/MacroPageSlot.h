@@ -17,6 +17,13 @@ public:
     void paint(QPainter& painter) const override;
     // Whether a macro is being recorded: the window then refuses most presses.
     virtual bool recording() const { return false; }
+    // The key capture dialog's confirm (message 0x7EB) arrives here; the macro editor writes
+    // the key into its selected event.
+    bool onMessage(const ui::WindowMessage& message) override;
+    int lastCapturedKey() const { return m_capturedKey; }
+
+private:
+    int m_capturedKey = -1;
 };
 
 } // namespace caliper

@@ -11,6 +11,7 @@
 #include "mouse/gui/AdvancedPage.h"
 #include "mouse/gui/ButtonsPage.h"
 #include "mouse/gui/CCaliperDlg.h"
+#include "mouse/gui/CDialogGetKey.h"
 #include "mouse/gui/LightingPage.h"
 #include "mouse/gui/MacroPageSlot.h"
 #include "platform/ini/IniFile.h"
@@ -18,6 +19,8 @@
 #include "sim/SimMouse.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -385,10 +388,59 @@ TEST_F(CaliperPagesTest, LanguageSwitch) {
     ASSERT_NE(m_window->buttonsPage().menu(), nullptr);
     m_window->buttonsPage().menu()->pointerMoved(m_window->buttonsPage().menu()->rowCentre(10));
     shoot("function-menu", m_window->buttonsPage().menu());
+    QPointer<caliper::CDialogGetKey> capture = m_window->openKeyCapture(0x04);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(capture.data()));
+    shoot("key-capture", capture.data());
+    capture->close();
     click(shared(19));
     EXPECT_TRUE(m_window->english());
     EXPECT_EQ(ini::readString(config, "Init", "VER_SEL", "", 5), "1");
     EXPECT_EQ(m_window->buttonLabel(0).toStdString(), english);
+}
+
+// The key capture dialog takes every key, Escape, Enter and F10 included, without closing;
+// confirm hands the key to the macro page, cancel leaves it.
+TEST_F(CaliperPagesTest, KeyCaptureDialog) {
+    start();
+    click(shared(11));
+    caliper::MacroPageSlot& macroPage = m_window->macroPage();
+    struct Key {
+        const char* name;
+        Qt::Key qtKey;
+        uint32_t keysym, keycode;
+        uint8_t usage;
+    };
+    const Key keys[] = {{"Escape", Qt::Key_Escape, 0xff1b, 9, 0x29},
+                        {"Enter", Qt::Key_Return, 0xff0d, 36, 0x28},
+                        {"F10", Qt::Key_F10, 0xffc7, 76, 0x43},
+                        {"B", Qt::Key_B, 0x62, 56, 0x05}};
+    QPointer<caliper::CDialogGetKey> dialog = m_window->openKeyCapture(0x04);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data())) << "waited for the dialog to show";
+    EXPECT_EQ(dialog->size(), QSize(600, 360));
+    EXPECT_EQ(dialog->keyName().toStdString(), "A");
+    shoot("key-capture", dialog.data());
+    for (const Key& key : keys) {
+        QKeyEvent press(QEvent::KeyPress, key.qtKey, Qt::NoModifier, key.keycode, key.keysym, 0);
+        QCoreApplication::sendEvent(dialog.data(), &press);
+        QKeyEvent up(QEvent::KeyRelease, key.qtKey, Qt::NoModifier, key.keycode, key.keysym, 0);
+        QCoreApplication::sendEvent(dialog.data(), &up);
+        ASSERT_FALSE(dialog.isNull()) << key.name << " does not end the dialog";
+        EXPECT_TRUE(dialog->isVisible()) << key.name;
+        EXPECT_EQ(dialog->key(), key.usage) << key.name;
+    }
+    const QRect confirm = QRect(170, 270, 120, 40);
+    const QRect cancel = QRect(310, 270, 120, 40);
+    QTest::mouseClick(dialog.data(), Qt::LeftButton, {}, cancel.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 2000)) << "cancel closes the dialog";
+    EXPECT_EQ(macroPage.lastCapturedKey(), -1) << "cancel leaves the event's key";
+
+    dialog = m_window->openKeyCapture(0x04);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier, 76, 0xffc7, 0);
+    QCoreApplication::sendEvent(dialog.data(), &press);
+    QTest::mouseClick(dialog.data(), Qt::LeftButton, {}, confirm.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 2000)) << "confirm closes the dialog";
+    EXPECT_EQ(macroPage.lastCapturedKey(), 0x43) << "confirm hands F10 to the macro page";
 }
 
 } // namespace
