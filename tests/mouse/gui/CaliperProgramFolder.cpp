@@ -13,8 +13,9 @@ CaliperProgramFolder::CaliperProgramFolder(const std::string& name)
     fs::remove_all(m_folder);
     fs::create_directories(m_folder);
     fs::copy_file(source / "config.ini", m_folder / "config.ini");
-    // The skins folder is ours, its pictures and language files links to the shared ones, so
-    // a test can give the program its own macro folders under INI_EN and INI_CN.
+    // The skins folder is ours, its pictures and language files links to the shared ones and
+    // its macro folders copies, so a test can change the macros without touching the shared
+    // folder.
     fs::create_directory(m_folder / "skins");
     for (const fs::directory_entry& entry : fs::directory_iterator(source / "skins")) {
         const fs::path target = m_folder / "skins" / entry.path().filename();
@@ -23,7 +24,12 @@ CaliperProgramFolder::CaliperProgramFolder(const std::string& name)
             continue;
         }
         fs::create_directory(target);
-        for (const fs::directory_entry& file : fs::directory_iterator(entry.path()))
-            fs::create_symlink(file.path(), target / file.path().filename());
+        // The macro folders are copied: the program writes into them.
+        for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
+            if (file.is_directory())
+                fs::copy(file.path(), target / file.path().filename(), fs::copy_options::recursive);
+            else
+                fs::create_symlink(file.path(), target / file.path().filename());
+        }
     }
 }

@@ -193,6 +193,7 @@ TEST_F(CaliperWindowTest, CloseAndHideKeepTheWindowReachable) {
 // macro's name, not one of the next group's.
 TEST_F(CaliperWindowTest, MacroButtonShowsItsMacrosName) {
     const fs::path folder = m_program.folder() / "skins/INI_EN/macro";
+    fs::remove_all(folder); // our own two groups only
     fs::create_directories(folder);
     {
         keys::MacVkAndText keyTable(keys::CallerKind::Mouse, 1);
