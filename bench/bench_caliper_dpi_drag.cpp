@@ -76,6 +76,8 @@ Figures measure(QWidget& widget, int y, int left, int right, int moves) {
         while (counter.paints == before && timer.elapsed() < 1000)
             QCoreApplication::processEvents();
         samples.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000.0);
+        if (counter.paints == before)
+            std::fprintf(stderr, "bench: no repaint after move %d\n", i);
     }
     widget.removeEventFilter(&counter);
     std::sort(samples.begin(), samples.end());
@@ -113,7 +115,7 @@ int main(int argc, char** argv) {
     QTest::mouseRelease(&window, Qt::LeftButton, {}, tab);
     const QRect slider = window.advancedPage().controlRect(caliper::AdvancedPage::kDpiSlider);
     QTest::mousePress(&window, Qt::LeftButton, {}, slider.center());
-    const int moves = 2000;
+    const int moves = qEnvironmentVariableIntValue("BENCH_MOVES") > 0 ? qEnvironmentVariableIntValue("BENCH_MOVES") : 2000;
     const Figures drag = measure(window, slider.center().y(), slider.left(), slider.right(), moves);
     QTest::mouseRelease(&window, Qt::LeftButton, {}, slider.center());
 

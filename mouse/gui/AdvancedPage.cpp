@@ -65,7 +65,9 @@ bool AdvancedPage::press(int index, QPoint point) {
         else if (index >= kFirstSelect && index < kFirstSelect + 4)
             rules::makeCurrent(profile, index - kFirstSelect);
     });
-    if (index == kDpiSlider) {
+    // The track lies inside the slider's area and has the lower number: a press on it is a
+    // press on the slider.
+    if (index == kDpiSlider || index == kDpiTrack) {
         m_dragging = true;
         drag = true;
         setDpiFrom(point);

@@ -220,6 +220,12 @@ TEST_F(CaliperPagesTest, DpiSliderDragsInTheModelsSteps) {
         EXPECT_FALSE(page.dragging());
         QTest::mouseMove(m_window.get(), QPoint(slider.left() + 1, track.center().y()));
         EXPECT_EQ(profile().dpiIndex[static_cast<size_t>(level)], c.steps - 1) << "no drag after the release";
+        // A press on the track itself is a press on the slider too.
+        press(track.center());
+        EXPECT_TRUE(page.dragging());
+        EXPECT_EQ(profile().dpiIndex[static_cast<size_t>(level)],
+                  mouse::advanced::dpiPositionAt(track.center().x(), track.left(), track.width(), c.steps) - 1);
+        release(track.center());
         if (c.model == 2)
             shoot("advanced-model2");
     }
