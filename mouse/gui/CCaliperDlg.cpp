@@ -338,6 +338,17 @@ void CCaliperDlg::mousePressEvent(QMouseEvent* event) {
     const int own = shared == skin::kNoButton ? page.hitTest(point) : skin::kNoButton;
     m_hover.update(shared);
     page.updateHover(point);
+    // While a macro is recorded only its record control, minimise, hide and the window's
+    // drag take a press; the user is told why anything else does nothing.
+    if (m_macro->recording()) {
+        const bool allowed = shared == kMinimise || shared == kHide ||
+                             (m_page == Page::Macro && own == MacroPageSlot::kRecordControl) ||
+                             (shared == skin::kNoButton && own == skin::kNoButton);
+        if (!allowed) {
+            tell(fromUtf8(m_texts.text(keys::TextList::TipName, kTipRecordingBusy)));
+            return;
+        }
+    }
     // A second press on the button whose menu is open does nothing until a choice is made
     // or the press lands somewhere else.
     const int acted = m_page == Page::Main ? own : skin::kNoButton;

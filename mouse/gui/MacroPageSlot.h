@@ -15,8 +15,11 @@ public:
 
     void load(skin::SkinReportSink* sink) override;
     void paint(QPainter& painter) const override;
-    // Whether a macro is being recorded: the window then refuses most presses.
-    virtual bool recording() const { return false; }
+    // Whether a macro is being recorded: the window then refuses most presses. The recorder
+    // of the macro editor sets it.
+    bool recording() const { return m_recording; }
+    void setRecording(bool recording) { m_recording = recording; }
+    static constexpr int kRecordControl = 2;
     // The key capture dialog's confirm (message 0x7EB) arrives here; the macro editor writes
     // the key into its selected event.
     bool onMessage(const ui::WindowMessage& message) override;
@@ -24,6 +27,7 @@ public:
 
 private:
     int m_capturedKey = -1;
+    bool m_recording = false;
 };
 
 } // namespace caliper

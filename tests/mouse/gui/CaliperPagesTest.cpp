@@ -6,6 +6,7 @@
 
 #include "common/skin/CMenuDlg.h"
 #include "common/skin/CSubMenuDlg.h"
+#include "common/keys/TextTables.h"
 #include "common/skin/WarningDlg.h"
 #include "mouse/app/AdvancedRules.h"
 #include "mouse/gui/AdvancedPage.h"
@@ -402,6 +403,32 @@ TEST_F(CaliperPagesTest, LanguageSwitch) {
     EXPECT_TRUE(m_window->english());
     EXPECT_EQ(ini::readString(config, "Init", "VER_SEL", "", 5), "1");
     EXPECT_EQ(m_window->buttonLabel(0).toStdString(), english);
+}
+
+// While a macro is recorded, presses are refused with the recording-busy message, except on
+// the record control, minimise and hide.
+TEST_F(CaliperPagesTest, PressesWhileRecording) {
+    start();
+    click(shared(11));
+    caliper::MacroPageSlot& macroPage = m_window->macroPage();
+    macroPage.setRecording(true);
+    const std::string busy = m_window->texts().text(keys::TextList::TipName, 26);
+    ASSERT_FALSE(busy.empty());
+    click(shared(9));
+    EXPECT_EQ(m_window->page(), Page::Macro) << "the tab is refused";
+    ASSERT_EQ(m_messages, std::vector<std::string>{busy});
+    m_bus->clearLog();
+    click(shared(3));
+    EXPECT_EQ(setFeatures(), 0) << "apply is refused";
+    EXPECT_EQ(m_messages.size(), 2u);
+    click(macroPage.controlRect(caliper::MacroPageSlot::kRecordControl).center());
+    click(shared(13)); // minimise
+    EXPECT_EQ(m_messages.size(), 2u) << "record and minimise take the press";
+    m_window->showAndRestore();
+    macroPage.setRecording(false);
+    click(shared(9));
+    EXPECT_EQ(m_window->page(), Page::Main);
+    EXPECT_EQ(m_messages.size(), 2u);
 }
 
 // The key capture dialog takes every key, Escape, Enter and F10 included, without closing;
