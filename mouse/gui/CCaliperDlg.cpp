@@ -288,7 +288,9 @@ MousePage& CCaliperDlg::currentPage() const {
     }
 }
 
-bool CCaliperDlg::pageShown(const MousePage* page) const { return !m_ended && page == &currentPage(); }
+bool CCaliperDlg::pageShown(const MousePage* page) const {
+    return !m_ended && isVisible() && page == &currentPage();
+}
 
 void CCaliperDlg::repaint(const QRegion& area) {
     if (area.isEmpty())
@@ -509,6 +511,20 @@ void CCaliperDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (!m_ended)
         closeToTray();
+}
+
+// A page shown in a hidden window costs nothing: the lighting preview stops while the window
+// is in the notification area and starts again when it comes back.
+void CCaliperDlg::showEvent(QShowEvent* event) {
+    SkinnedWindow::showEvent(event);
+    if (m_ready && !m_ended)
+        currentPage().enter();
+}
+
+void CCaliperDlg::hideEvent(QHideEvent* event) {
+    SkinnedWindow::hideEvent(event);
+    if (m_ready)
+        currentPage().leave();
 }
 
 // Profile, page and language controls show which one is in use.

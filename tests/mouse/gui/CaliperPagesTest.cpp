@@ -254,6 +254,11 @@ TEST_F(CaliperPagesTest, LightingPreviewFollowsTheModeLastSent) {
     page.previewStep();
     EXPECT_EQ(page.previewLook().toStdString(), "0") << "mode 2 shows the current level steadily";
     EXPECT_EQ(page.previewInterval(), 1200);
+    // The window in the notification area stops the preview; it runs again when it is back.
+    m_window->closeToTray();
+    EXPECT_FALSE(page.previewRunning());
+    m_window->showAndRestore();
+    EXPECT_TRUE(page.previewRunning());
     // Leaving the page stops the preview: no wake-ups while it is hidden.
     click(shared(9));
     EXPECT_FALSE(page.previewRunning());
