@@ -5,6 +5,7 @@
 #include "CaliperProgramFolder.h"
 
 #include "common/skin/CMenuDlg.h"
+#include "common/skin/CMacSelMenuDlg.h"
 #include "common/skin/CSubMenuDlg.h"
 #include "common/keys/TextTables.h"
 #include "common/skin/WarningDlg.h"
@@ -316,6 +317,29 @@ TEST_F(CaliperPagesTest, FunctionMenuCascade) {
     cascade->pointerPressed();
     cascade->pointerReleased();
     EXPECT_EQ(profile().buttonCodes[2], 24);
+}
+
+// The macro entry opens the groups, a group its macros; the chosen macro's code counts the
+// group from 1 and the label shows the macro's name at once.
+TEST_F(CaliperPagesTest, FunctionMenuMacroLevel) {
+    start();
+    caliper::ButtonsPage& page = m_window->buttonsPage();
+    const auto& library = m_window->session().macroLibrary();
+    ASSERT_GE(library.groupCount(), 2) << "the program comes with macro groups";
+    ASSERT_GE(library.macroNames(1).size(), 2u);
+    click(page.controlRect(27).center());
+    ASSERT_NE(page.menu(), nullptr);
+    page.menu()->pointerMoved(page.menu()->rowCentre(9));
+    skin::CSubMenuDlg* groups = page.menu()->cascade();
+    ASSERT_NE(groups, nullptr) << "row 9 opens the macro groups";
+    groups->pointerMoved(groups->rowCentre(2));
+    skin::CMacSelMenuDlg* macros = groups->macroList();
+    ASSERT_NE(macros, nullptr) << "a group opens its macros";
+    macros->pointerMoved(macros->rowCentre(2));
+    macros->pointerPressed();
+    macros->pointerReleased();
+    EXPECT_EQ(profile().buttonCodes[2], 256 * 2 + 1);
+    EXPECT_EQ(m_window->buttonLabel(2).toStdString(), QString::fromStdString(library.macroNames(1)[1]).left(16).toStdString());
 }
 
 TEST_F(CaliperPagesTest, SharedControls) {
