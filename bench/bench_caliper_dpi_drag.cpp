@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
                 baseline.p99);
     std::printf("ratio median %.2f, ratio p99 %.2f\n", drag.median / baseline.median, drag.p99 / baseline.p99);
 
-    // The preview's wake-ups: three seconds on the lighting page, three on another page.
+    // The preview's wake-ups: twelve seconds on the lighting page, three on another page.
     const auto wakeUpsOver = [&](int seconds) {
         const int before = window.lightingPage().wakeUps();
         QTest::qWait(seconds * 1000);
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         QTest::mouseRelease(&window, Qt::LeftButton, {}, point);
     };
     pressTab(12);
-    const double shown = wakeUpsOver(6);
+    const double shown = wakeUpsOver(12);
     pressTab(9);
     const double hidden = wakeUpsOver(3);
     std::printf("lighting preview wake-ups per second: shown %.2f (phases of 1200 ms: %.2f), hidden %.2f\n", shown,
