@@ -8,6 +8,7 @@
 #include "mouse/gui/ButtonsPage.h"
 #include "mouse/gui/CCaliperDlg.h"
 #include "mouse/gui/CDialogGetKey.h"
+#include "mouse/gui/LightingPage.h"
 #include "mouse/gui/MacroPageSlot.h"
 #include "sim/SimBackend.h"
 #include "sim/SimMouse.h"
@@ -99,6 +100,35 @@ TEST_F(CaliperX11, FunctionMenuOpensAndClosesWithRealClicks) {
                          QString::number(elsewhere.y()), QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.menu() == nullptr; }, 2000))
         << "waited 2 s for the menu to close on a press elsewhere";
+}
+
+// A press on a place of the page that is no control moves the window with the pointer; a
+// press on a control does not.
+TEST_F(CaliperX11, PressOnNoControlDragsTheWindow) {
+    const auto drag = [](QPoint from, QPoint by) {
+        const QPoint to = from + by;
+        return xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                        QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                        QString::number(from.x() + by.x() / 2), QString::number(from.y() + by.y() / 2),
+                        QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y()),
+                        QStringLiteral("mouseup"), QStringLiteral("1")});
+    };
+    const QPoint tab = m_window->mapToGlobal(m_window->mainLayout().layout.rects[12].toQRect().center());
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(tab.x()), QString::number(tab.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->page() == caliper::CCaliperDlg::Page::Lighting; }, 2000))
+        << "waited 2 s for the lighting page";
+    const QPoint before = m_window->pos();
+    ASSERT_TRUE(drag(m_window->mapToGlobal(QPoint(300, 530)), QPoint(60, 40)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->pos() == before + QPoint(60, 40); }, 2000))
+        << "waited 2 s for the window to follow the pointer, it is at " << m_window->pos().x() << ","
+        << m_window->pos().y();
+    const QPoint moved = m_window->pos();
+    const QPoint mode = m_window->mapToGlobal(m_window->lightingPage().controlRect(2).center());
+    ASSERT_TRUE(drag(mode, QPoint(60, 40)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->session().store().profile().lightingMode == 1; }, 2000))
+        << "waited 2 s for the press on mode 1";
+    EXPECT_EQ(m_window->pos(), moved) << "a press on a control does not move the window";
 }
 
 } // namespace
