@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -249,6 +251,24 @@ TEST_F(CaliperPagesTest, LightingPreviewFollowsTheModeLastSent) {
         looks.push_back(page.previewLook().toStdString());
     }
     EXPECT_EQ(looks, (std::vector<std::string>{"off", "1", "off", "2"})) << "still cycling as in mode 0";
+    // The preview area shows the picture of the look: the indicator light at its middle.
+    const fs::path skins = m_program.folder() / "skins";
+    const QPoint lamp = page.controlRect(caliper::LightingPage::kPreview).center();
+    const std::map<std::string, const char*> pictures = {{"off", "color_normal_gray.jpg"},
+                                                         {"0", "color_over_blue.jpg"},
+                                                         {"1", "color_normal_pink.jpg"},
+                                                         {"2", "color_over_red.jpg"},
+                                                         {"3", "color_down_purple.jpg"}};
+    std::set<std::string> seen;
+    for (int i = 0; i < 8; ++i) {
+        page.previewStep();
+        const std::string look = page.previewLook().toStdString();
+        seen.insert(look);
+        const QImage expected(QString::fromStdString((skins / pictures.at(look)).string()));
+        const QImage shown = m_window->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(lamp), expected.pixelColor(lamp)) << "look " << look;
+    }
+    EXPECT_EQ(seen.size(), 5u) << "off and the four levels";
     shoot("lighting");
     click(shared(3)); // apply
     EXPECT_EQ(m_window->session().commands().lightingModeSent(), 2);
