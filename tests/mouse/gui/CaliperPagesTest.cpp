@@ -173,6 +173,11 @@ TEST_F(CaliperPagesTest, AdvancedPageControls) {
     click(QPoint(pointer.left() + pointer.width() / 2, pointer.center().y()));
     EXPECT_EQ(profile().pointerSpeed, 6);
     EXPECT_EQ(page.valueText(2).toStdString(), "6");
+    // The three slider labels are the language's own texts.
+    for (const auto& [index, entry] : std::vector<std::pair<int, int>>{{0, 20}, {3, 21}, {6, 22}})
+        EXPECT_EQ(page.valueText(index).toStdString(), m_window->texts().text(keys::TextList::UniqueName, entry))
+            << "label " << index;
+    EXPECT_EQ(page.valueText(0).toStdString(), "Pointer speed");
 
     // Levels: only an enabled level becomes current; disabling the current one moves on.
     m_window->session().store().update([](mouse::MouseProfile& p) {
