@@ -14,8 +14,6 @@
 #include "mouse/gui/SleepWatcher.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QFileDialog>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,7 +47,10 @@ CCaliperDlg::CCaliperDlg(mouse::SessionSetup setup)
     : m_setup(std::move(setup)), m_session(std::make_unique<mouse::MouseSession>(m_setup)),
       m_buttons(std::make_unique<ButtonsPage>(*this)), m_advanced(std::make_unique<AdvancedPage>(*this)),
       m_macro(std::make_unique<MacroPageSlot>(*this)), m_lighting(std::make_unique<LightingPage>(*this)),
-      m_website(QString::fromUtf8(kWebsiteAddress)) {}
+      m_actions(*this, *m_session, [this] {
+          m_buttons->refreshButtonTexts();
+          update();
+      }) {}
 
 CCaliperDlg::~CCaliperDlg() = default;
 
@@ -426,67 +427,19 @@ void CCaliperDlg::releaseOn(int index) {
     } else if (index == kHide) {
         closeToTray();
     } else if (index == kImport) {
-        importSettings();
+        m_actions.importSettings();
     } else if (index == kExport) {
-        exportSettings();
+        m_actions.exportSettings();
     } else if (index == kReset) {
-        factoryReset();
+        m_actions.factoryReset();
     } else if (index == kChinese || index == kEnglish) {
         switchLanguage(index == kEnglish);
     } else if (index == kWebsite) {
-        openWebsite();
+        m_actions.openWebsite();
     }
-}
-
-QString CCaliperDlg::chooseFile(bool save) {
-    if (m_fileChooser)
-        return m_fileChooser(save);
-    const QString filter = QStringLiteral("Settings (*.ini);;All files (*)");
-    return save ? QFileDialog::getSaveFileName(this, windowTitle(), QStringLiteral("caliper.ini"), filter)
-                : QFileDialog::getOpenFileName(this, windowTitle(), QString(), filter);
 }
 
 void CCaliperDlg::tell(const QString& text) { MouseMessageBox::show(this, windowTitle(), text); }
-
-// A settings file of this program takes the place of config.ini and is sent at once; any
-// other file is refused and nothing changes.
-void CCaliperDlg::importSettings() {
-    const QString file = chooseFile(false);
-    if (file.isEmpty())
-        return;
-    const mouse::StoreResult result = m_session->store().importFrom(file.toStdString());
-    if (!result.ok) {
-        tell(fromUtf8(result.error));
-        return;
-    }
-    m_session->applyProfile();
-    m_buttons->refreshButtonTexts();
-    update();
-}
-
-void CCaliperDlg::exportSettings() {
-    const QString file = chooseFile(true);
-    if (file.isEmpty())
-        return;
-    if (const mouse::StoreResult result = m_session->store().exportTo(file.toStdString()); !result.ok)
-        tell(fromUtf8(result.error));
-}
-
-void CCaliperDlg::factoryReset() {
-    m_session->store().reset();
-    m_session->applyProfile();
-    m_buttons->refreshButtonTexts();
-    update();
-}
-
-// The desktop's URL handler opens the page; the address is ours and never passes a shell.
-void CCaliperDlg::openWebsite() {
-    const bool opened = m_urlOpener ? m_urlOpener(m_website) : QDesktopServices::openUrl(m_website);
-    if (!opened)
-        tell(QStringLiteral("%1: %2").arg(m_website.toString(),
-                                          m_session->english() ? QStringLiteral("no program opens web pages here")
-                                                               : QStringLiteral("没有可打开网页的程序")));
-}
 
 void CCaliperDlg::switchLanguage(bool english) {
     if (english == m_session->english())

@@ -6,11 +6,10 @@
 #include "mouse/app/MouseSession.h"
 #include "mouse/gui/MouseMainLayout.h"
 #include "mouse/gui/MousePage.h"
+#include "mouse/gui/SettingsActions.h"
 #include "platform/ui/InterfaceFonts.h"
 #include "platform/ui/SkinnedWindow.h"
 #include "platform/ui/TrayIcon.h"
-
-#include <QUrl>
 
 #include <array>
 #include <functional>
@@ -38,10 +37,8 @@ class CCaliperDlg : public ui::SkinnedWindow, public skin::SkinReportSink, publi
 public:
     enum class Page { Main = 0, Advanced = 1, Macro = 2, Lighting = 3 };
     using EndHandler = std::function<void(int status)>;
-    // Asks the user for a settings file to import (save false) or to export to (save true);
-    // an empty path when the user cancelled.
-    using FileChooser = std::function<QString(bool save)>;
-    using UrlOpener = std::function<bool(const QUrl& url)>;
+    using FileChooser = SettingsActions::FileChooser;
+    using UrlOpener = SettingsActions::UrlOpener;
 
     // Window messages of our own: the reader thread found the mouse gone; the system woke up.
     static constexpr uint32_t kMouseGoneMessage = ui::msg::App + 1;
@@ -59,8 +56,8 @@ public:
     // Whether the desktop has a notification area; the desktop's own answer unless a test
     // stands in for it.
     void setTrayAvailability(std::function<bool()> available) { m_trayAvailable = std::move(available); }
-    void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
-    void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    void setFileChooser(FileChooser chooser) { m_actions.setFileChooser(std::move(chooser)); }
+    void setUrlOpener(UrlOpener opener) { m_actions.setUrlOpener(std::move(opener)); }
 
     // Close box and hide control: the profile is written, the window goes to the tray.
     void closeToTray();
@@ -96,7 +93,7 @@ public:
     ui::TrayIcon* trayIcon() const { return m_tray.get(); }
     QString buttonLabel(int button) const;
     int pageChanges() const { return m_pageChanges; }
-    const QUrl& websiteAddress() const { return m_website; }
+    const QUrl& websiteAddress() const { return m_actions.website(); }
     // The area the last pointer move asked to repaint because a hovered control changed.
     const QRegion& lastHoverRepaint() const { return m_lastHoverRepaint; }
     // Opens the key capture dialog for a macro event whose key is key; its confirm reaches the
@@ -129,12 +126,7 @@ private:
     void showPage(Page page);
     void pressOnShared(int index);
     void releaseOn(int index);
-    void importSettings();
-    void exportSettings();
-    void factoryReset();
-    void openWebsite();
     void tell(const QString& text);
-    QString chooseFile(bool save);
     void end(int status);
     int hitShared(QPoint point) const;
     void drawShared(QPainter& painter) const;
@@ -151,6 +143,7 @@ private:
     std::unique_ptr<MacroPageSlot> m_macro;
     std::unique_ptr<LightingPage> m_lighting;
     std::unique_ptr<SleepWatcher> m_sleep;
+    SettingsActions m_actions;
     skin::HoverTracker m_hover; // the shared controls 0-20
     Page m_page = Page::Main;
     bool m_leftDown = false;
@@ -161,12 +154,9 @@ private:
     bool m_firstPaint = true;
     int m_pageChanges = 0;
     QRegion m_lastHoverRepaint;
-    QUrl m_website;
     std::unique_ptr<ui::TrayIcon> m_tray;
     EndHandler m_endHandler;
     std::function<bool()> m_trayAvailable;
-    FileChooser m_fileChooser;
-    UrlOpener m_urlOpener;
 };
 
 } // namespace caliper
