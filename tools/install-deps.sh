@@ -18,6 +18,7 @@ case $purpose in
       libgtest-dev libgmock-dev
       xvfb x11-utils xdotool x11-apps imagemagick
       qemu-system-x86 busybox-static
+      dbus-daemon
     )
     [ "$purpose" = fuzz ] && packages+=(clang libclang-rt-14-dev)
     ;;

@@ -16,8 +16,15 @@ int primaryCount(const MouseProfile& profile, int buttons) {
 ButtonAssigner::ButtonAssigner(ProfileStore& store, const ProductInfo& product)
     : m_store(store), m_product(product) {}
 
+// Only a change of the one button that still holds the primary function can leave the
+// mouse without one; asking about any other button would only be in the user's way. A
+// profile without any primary button gets it back through the rule after the assignment.
 bool ButtonAssigner::needsConfirmation(int button) const {
-    return primaryCount(m_store.profile(), m_product.buttonCount) < 2;
+    if (button < 0 || button >= m_product.buttonCount)
+        return false;
+    const MouseProfile profile = m_store.profile();
+    return profile.buttonCodes[static_cast<size_t>(button)] == 1 &&
+           primaryCount(profile, m_product.buttonCount) == 1;
 }
 
 ButtonAssigner::Result ButtonAssigner::assign(int button, int32_t code, const Confirm& confirm) {

@@ -8,8 +8,8 @@
 namespace mouse {
 
 // Assigning button function codes. Code 1 is the primary (left) button and at least one
-// button keeps it: before a button's function is changed while fewer than two buttons hold
-// code 1, the caller is asked to confirm, and if an assignment leaves no button with code 1,
+// button keeps it: before the function of the only button holding code 1 is changed, the
+// caller is asked to confirm (no other change can lose the primary button), and if an assignment leaves no button with code 1,
 // the next button (or, for the last button, the button itself) gets it back. The mouse
 // receives the change with the next "apply profile".
 class ButtonAssigner {

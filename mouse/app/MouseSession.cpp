@@ -6,7 +6,9 @@ namespace mouse {
 
 MouseSession::MouseSession(SessionSetup setup)
     : m_setup(std::move(setup)), m_configFile(m_setup.programDir / "config.ini"),
-      m_keys(keys::CallerKind::Mouse), m_link(*m_setup.backend, *m_setup.clock),
+      m_keysByLanguage{keys::MacVkAndText(keys::CallerKind::Mouse, keys::mouseLayoutIndex(false)),
+                       keys::MacVkAndText(keys::CallerKind::Mouse, keys::mouseLayoutIndex(true))},
+      m_link(*m_setup.backend, *m_setup.clock),
       m_commands(m_link) {}
 
 MouseSession::~MouseSession() { stopWorkers(); }
@@ -15,7 +17,6 @@ void MouseSession::readSettings() {
     const ini::IniDocument config = ini::IniDocument::load(m_configFile);
     m_product = ProductInfo::read(config);
     m_english = keys::mouseUsesEnglish(config.readInt("Init", "VER_SEL", 4));
-    m_keys.setLayoutIndex(keys::mouseLayoutIndex(m_english));
     m_store = std::make_unique<ProfileStore>(m_configFile, m_product, kNoModel, m_english);
     m_store->setCurrentNumber(m_setup.profileNumber != 0
                                   ? m_setup.profileNumber
@@ -23,12 +24,27 @@ void MouseSession::readSettings() {
     const std::filesystem::path skins = m_setup.programDir / "skins";
     const std::string textFolder = keys::mouseTextFolderName(m_english);
     m_library = std::make_unique<macros::MouseMacroLibrary>(
-        skins / textFolder / "macro", skins / textFolder / "macroReset", m_keys);
+        skins / textFolder / "macro", skins / textFolder / "macroReset", keyTable());
     m_macroSource = std::make_unique<LibraryMacroSource>(*m_library);
     m_sender = std::make_unique<ProfileSender>(*m_store, m_commands, m_product, m_buttons,
                                                m_macroSource.get(), m_setup.pointer);
     m_sender->setChangedCallback(m_changed);
     m_assigner = std::make_unique<ButtonAssigner>(*m_store, m_product);
+}
+
+ini::WriteResult MouseSession::switchLanguage(bool english) {
+    const ini::WriteResult written = ini::writeString(m_configFile, "Init", "VER_SEL", english ? "1" : "0");
+    m_english = english;
+    m_store->setEnglish(english);
+    const std::filesystem::path skins = m_setup.programDir / "skins";
+    const std::string textFolder = keys::mouseTextFolderName(m_english);
+    auto library = std::make_unique<macros::MouseMacroLibrary>(
+        skins / textFolder / "macro", skins / textFolder / "macroReset", keyTable());
+    library->loadGroupList();
+    library->loadMacroNames();
+    m_macroSource->repoint(*library);
+    m_library = std::move(library);
+    return written;
 }
 
 std::filesystem::path MouseSession::macroFolder() const {
@@ -64,7 +80,7 @@ void MouseSession::loadProfileAndMacros() {
     m_store->load(m_store->currentNumber(), ProfileSource::Saved);
     m_library->loadGroupList();
     m_library->loadMacroNames();
-    m_constantMacros.load(m_setup.programDir / "constMacro.dat", m_keys);
+    m_constantMacros.load(m_setup.programDir / "constMacro.dat", keyTable());
 }
 
 void MouseSession::applyProfile() { m_sender->applyProfile(); }

@@ -15,6 +15,7 @@
 #include "mouse/device/MouseCommands.h"
 #include "mouse/device/MouseLink.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,6 +62,10 @@ public:
     // Arrival and removal of HID nodes; on Removed the caller runs exitSequence and ends.
     MouseLink::ChangeResult handleDeviceChange(const hid::HotplugEvent& event);
 
+    // Switches the interface language: VER_SEL is written, and the macro library of the
+    // language's folder takes the old one's place while the worker threads keep running.
+    ini::WriteResult switchLanguage(bool english);
+
     void startWorkers();
     void stopWorkers();
 
@@ -83,13 +88,19 @@ public:
     // Called from the reader thread when the mouse stops answering for good.
     void setGoneCallback(std::function<void()> callback) { m_gone = std::move(callback); }
 
+    // The key tables of the interface language.
+    const keys::MacVkAndText& keyTable() const { return m_keysByLanguage[m_english ? 1 : 0]; }
+
 private:
+
     SessionSetup m_setup;
     std::filesystem::path m_configFile;
     ProductInfo m_product;
     bool m_english = false;
     uint8_t m_levelByte = 0;
-    keys::MacVkAndText m_keys;
+    // Key tables of the two interface languages; the macro library of a language reads
+    // through its own table, so a switch changes no table another thread may be using.
+    std::array<keys::MacVkAndText, 2> m_keysByLanguage;
     MouseLink m_link;
     MouseCommands m_commands;
     ButtonTable m_buttons;

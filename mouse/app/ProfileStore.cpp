@@ -191,6 +191,11 @@ void ProfileStore::switchTo(int number) {
 }
 
 // The settings last sent to the mouse become current again, at the DPI level the mouse is at.
+void ProfileStore::setEnglish(bool english) {
+    std::lock_guard lock(m_mutex);
+    m_english = english;
+}
+
 void ProfileStore::discard() {
     std::lock_guard lock(m_mutex);
     levelWrite(kSentSection);

@@ -34,6 +34,8 @@ public:
 
     const std::filesystem::path& configFile() const { return m_configFile; }
     void setModel(MouseModel model);
+    // The language decides which factory preset profile 5 takes.
+    void setEnglish(bool english);
     MouseModel model() const;
     int currentNumber() const;
     void setCurrentNumber(int number);
@@ -78,7 +80,7 @@ private:
     mutable std::recursive_mutex m_mutex;
     MouseProfile m_profile;
     MouseModel m_model;
-    bool m_english;
+    bool m_english; // guarded by m_mutex after construction
     int m_current = 0;
 };
 

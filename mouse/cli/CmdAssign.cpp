@@ -28,9 +28,9 @@ int runAssign(CliContext& context, const std::vector<std::string>& args) {
         return 2;
     }
     if (result == mouse::ButtonAssigner::Result::Cancelled) {
-        *context.err << "caliperctl: at most one button is the primary button (code 1); changing "
-                        "button "
-                     << button << " may leave the mouse without it. Add --yes to go on.\n";
+        *context.err << "caliperctl: button " << button
+                     << " is the only primary button (code 1); changing it moves the primary "
+                        "button to another button. Add --yes to go on.\n";
         return 3;
     }
     if (const ini::WriteResult written = store.save(); !written.ok) {

@@ -104,7 +104,7 @@ void MouseCommands::sendDpiLevelModel2(int currentLevel) {
         const int code = m_model2LevelCodes[static_cast<size_t>(currentLevel & 3)];
         frame[1] = 0x09;
         frame[2] = static_cast<uint8_t>(currentLevel);
-        frame[3] = static_cast<uint8_t>((code + 8) * 16 + m_lightingModeSent);
+        frame[3] = static_cast<uint8_t>((code + 8) * 16 + m_lightingModeSent.load());
     });
 }
 

@@ -3,6 +3,7 @@
 #include "mouse/device/MouseLink.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 namespace mouse {
@@ -37,6 +38,9 @@ public:
     void sendDpiLevelModel2(int currentLevel);
     // Lighting mode 0-3; remembered as the mode last sent. A mode outside 0-3 sends nothing.
     void sendLightingMode(int mode);
+    // The lighting mode the last lighting command carried (0 before any), which is what the
+    // mouse's light shows; the window's preview follows it, not the unsent choice.
+    int lightingModeSent() const { return m_lightingModeSent.load(); }
     // The model 2 level codes from the profile's DPI indexes: index + 1 for 0-3, 0 for 4,
     // other values keep the code.
     void fillModel2LevelCodes(const std::array<uint8_t, 4>& dpiIndexes);
@@ -54,7 +58,7 @@ private:
     std::array<uint8_t, 6> m_heldKeys{};
     uint8_t m_buttonFlags = kAllButtonsUp;
     std::array<int, 4> m_model2LevelCodes{};
-    int m_lightingModeSent = 0;
+    std::atomic<int> m_lightingModeSent{0};
 };
 
 } // namespace mouse

@@ -97,6 +97,8 @@ int CCaliperApp::run() {
     window.setEndHandler([](int status) { QCoreApplication::exit(status); });
     if (window.initialise() != StartupProblem::None)
         return 1;
+    // A wake-up from sleep sends the profile again.
+    window.watchSleep();
     QObject::connect(&instance, &ui::SingleInstance::showRequested, &window,
                      &CCaliperDlg::showAndRestore);
     // Device arrival and removal come on the monitor's thread; the window handles them on

@@ -4,8 +4,14 @@
 #include "common/keys/LanguageFolder.h"
 #include "common/skin/COrnMenu.h"
 #include "common/skin/SkinPicture.h"
+#include "mouse/gui/AdvancedPage.h"
+#include "mouse/gui/ButtonsPage.h"
+#include "mouse/gui/CDialogGetKey.h"
 #include "mouse/gui/CaliperIdentity.h"
+#include "mouse/gui/LightingPage.h"
+#include "mouse/gui/MacroPageSlot.h"
 #include "mouse/gui/MouseMessageBox.h"
+#include "mouse/gui/SleepWatcher.h"
 
 #include <QCloseEvent>
 #include <QLoggingCategory>
@@ -20,27 +26,31 @@ Q_LOGGING_CATEGORY(lcMain, "tc.caliper")
 namespace {
 
 constexpr int kSave = 0;
+constexpr int kDiscard = 2;
 constexpr int kApply = 3;
 constexpr int kFirstProfile = 4;
 constexpr int kLastProfile = 7;
 constexpr int kFirstTab = 9;
+constexpr int kLastTab = 12;
 constexpr int kMinimise = 13;
 constexpr int kHide = 14;
+constexpr int kImport = 15;
+constexpr int kExport = 16;
+constexpr int kReset = 17;
 constexpr int kChinese = 18;
 constexpr int kEnglish = 19;
-constexpr int kLabelChars = 16;
-constexpr int kLabelShift = 15;
-const QColor kTextColour(0xFF, 0xFF, 0xFF);
-const QColor kHighlightColour(0x00, 0xD8, 0xFF);
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+constexpr int kWebsite = 20;
 
 } // namespace
 
 CCaliperDlg::CCaliperDlg(mouse::SessionSetup setup)
-    : m_setup(std::move(setup)), m_session(std::make_unique<mouse::MouseSession>(m_setup)) {}
+    : m_setup(std::move(setup)), m_session(std::make_unique<mouse::MouseSession>(m_setup)),
+      m_buttons(std::make_unique<ButtonsPage>(*this)), m_advanced(std::make_unique<AdvancedPage>(*this)),
+      m_macro(std::make_unique<MacroPageSlot>(*this)), m_lighting(std::make_unique<LightingPage>(*this)),
+      m_actions(*this, *m_session, [this] {
+          m_buttons->refreshButtonTexts();
+          update();
+      }) {}
 
 CCaliperDlg::~CCaliperDlg() = default;
 
@@ -72,19 +82,28 @@ StartupProblem CCaliperDlg::initialise() {
     if (m_setup.startWorkers)
         m_session->startWorkers();
 
-    m_main = MouseMainLayout::load(textFolder(), english, this);
+    loadLayouts();
     if (m_layoutMissing)
         return endStartup(StartupProblem::LayoutMissing, {});
     m_session->loadProfileAndMacros();
-    m_pictures = skin::SkinPictureSet::load(skinFolder(), "main");
     buildOutline();
-    refreshButtonTexts();
+    m_buttons->refreshButtonTexts();
     m_ready = true;
     update();
     QThread::msleep(5);
     m_session->applyProfile();
     createTrayIcon();
     return StartupProblem::None;
+}
+
+// Main page, lighting page, advanced page, macro page, in the order the start-up reads them.
+void CCaliperDlg::loadLayouts() {
+    m_main = MouseMainLayout::load(textFolder(), m_session->english(), this);
+    m_buttons->setMainLayout(&m_main);
+    m_buttons->load(this);
+    m_lighting->load(this);
+    m_advanced->load(this);
+    m_macro->load(this);
 }
 
 StartupProblem CCaliperDlg::endStartup(StartupProblem problem, const std::string& message) {
@@ -126,23 +145,8 @@ void CCaliperDlg::buildOutline() {
         return;
     }
     // Without a mask the window keeps the size of its picture as a plain rectangle.
-    const QSize size = m_pictures.normal.isNull() ? QSize(960, 600) : m_pictures.normal.size();
-    setOutline(size, QRegion());
-}
-
-// A button with a macro shows the macro's name; every other button's text is cleared, so
-// its label comes from the function names.
-void CCaliperDlg::refreshButtonTexts() {
-    const mouse::MouseProfile profile = m_session->store().profile();
-    for (size_t i = 0; i < m_buttonTexts.size(); ++i) {
-        const int code = profile.buttonCodes[i];
-        m_buttonTexts[i].clear();
-        if (code < 256)
-            continue;
-        const auto& names = m_session->macroLibrary().macroNames(code / 256);
-        if (static_cast<size_t>(code % 256) < names.size())
-            m_buttonTexts[i] = names[static_cast<size_t>(code % 256)];
-    }
+    const QImage& normal = m_buttons->pictures().normal;
+    setOutline(normal.isNull() ? QSize(960, 600) : normal.size(), QRegion());
 }
 
 void CCaliperDlg::createTrayIcon() {
@@ -158,25 +162,48 @@ void CCaliperDlg::createTrayIcon() {
     m_tray->add();
 }
 
-QString CCaliperDlg::buttonLabel(int button) const {
-    const mouse::MouseProfile profile = m_session->store().profile();
-    if (button < 0 || button >= mouse::MouseProfile::kMaxButtons)
-        return {};
-    const int code = profile.buttonCodes[static_cast<size_t>(button)];
-    const std::string& text = code >= 256 ? m_buttonTexts[static_cast<size_t>(button)]
-                              : static_cast<size_t>(code) < m_main.functionNames.size()
-                                  ? m_main.functionNames[static_cast<size_t>(code)]
-                                  : m_buttonTexts[static_cast<size_t>(button)];
-    return fromUtf8(text).left(kLabelChars);
+void CCaliperDlg::watchSleep() {
+    if (!m_sleep)
+        m_sleep = std::make_unique<SleepWatcher>(this, kResumedMessage);
 }
+
+// The dialog opens beside the window's middle, as a window of its own that lives while it is
+// open.
+CDialogGetKey* CCaliperDlg::openKeyCapture(uint8_t key) {
+    CDialogGetKey::Setup setup;
+    setup.skinFolder = skinFolder();
+    setup.textFolder = textFolder();
+    setup.english = m_session->english();
+    setup.title = windowTitle();
+    setup.font = m_fonts.main();
+    setup.tables = &m_session->keyTable();
+    setup.key = key;
+    setup.confirmed = [this](uint8_t captured) {
+        ui::MessageBus::send(this, {kKeyCapturedMessage, captured, 0, {}});
+    };
+    auto* dialog = new CDialogGetKey(std::move(setup), this);
+    dialog->move(geometry().topLeft() + QPoint(400, 300));
+    dialog->show();
+    return dialog;
+}
+
+QString CCaliperDlg::buttonLabel(int button) const { return m_buttons->buttonLabel(button); }
 
 void CCaliperDlg::closeToTray() {
     mouse::ProfileStore& store = m_session->store();
     store.write(store.currentNumber());
+    m_buttons->closeMenu();
     showMinimized();
-    hide();
-    if (m_tray)
+    // Only hide where the user can get the window back from the notification area; on a
+    // desktop without one the window stays minimised in the task list.
+    if (m_tray && trayAvailable()) {
+        hide();
         m_tray->add();
+    }
+}
+
+bool CCaliperDlg::trayAvailable() const {
+    return m_trayAvailable ? m_trayAvailable() : ui::TrayIcon::available();
 }
 
 void CCaliperDlg::exitProgram() {
@@ -189,6 +216,8 @@ void CCaliperDlg::exitProgram() {
 
 void CCaliperDlg::end(int status) {
     m_ended = true;
+    m_lighting->leave();
+    m_buttons->closeMenu();
     hide();
     if (m_endHandler)
         m_endHandler(status);
@@ -208,6 +237,8 @@ bool CCaliperDlg::onMessage(const ui::WindowMessage& message) {
             showAndRestore();
         else if (static_cast<int>(message.wParam) == kCommandExit)
             exitProgram();
+        else
+            return currentPage().onMessage(message);
         return true;
     case ui::msg::DeviceChange:
         handleDeviceChange(message);
@@ -215,12 +246,21 @@ bool CCaliperDlg::onMessage(const ui::WindowMessage& message) {
     case kMouseGoneMessage:
         endWithMouse();
         return true;
+    case kResumedMessage:
+        // The mouse may have lost its settings while the computer slept.
+        qCInfo(lcMain) << "resumed from sleep: applying the profile again";
+        m_session->applyProfile();
+        update();
+        return true;
+    case kKeyCapturedMessage:
+        // The capture dialog belongs to the macro page, whichever page is shown.
+        return m_macro->onMessage(message);
     case ui::msg::Null:
-        refreshButtonTexts();
+        m_buttons->refreshButtonTexts();
         update();
         return true;
     default:
-        return false;
+        return currentPage().onMessage(message);
     }
 }
 
@@ -240,31 +280,113 @@ void CCaliperDlg::endWithMouse() {
     end(0);
 }
 
-int CCaliperDlg::lastHitRecord() const {
-    return m_page == Page::Main ? MouseMainLayout::kRecords - 1 : MouseMainLayout::kLastSharedControl;
+MousePage& CCaliperDlg::currentPage() const {
+    switch (m_page) {
+    case Page::Advanced: return *m_advanced;
+    case Page::Macro: return *m_macro;
+    case Page::Lighting: return *m_lighting;
+    default: return *m_buttons;
+    }
 }
 
-int CCaliperDlg::hitTest(QPoint point) const {
-    return m_ready ? skin::SkinHitTest(point, m_main.layout.rects, lastHitRecord()) : skin::kNoButton;
+bool CCaliperDlg::pageShown(const MousePage* page) const {
+    return !m_ended && isVisible() && page == &currentPage();
+}
+
+void CCaliperDlg::repaint(const QRegion& area) {
+    if (area.isEmpty())
+        update();
+    else
+        update(area);
+}
+
+int CCaliperDlg::hovered() const {
+    const int page = currentPage().hovered();
+    return m_hover.index() != skin::kNoButton ? m_hover.index() : page;
+}
+
+int CCaliperDlg::hitShared(QPoint point) const {
+    return m_ready ? skin::SkinHitTest(point, m_main.layout.rects, MouseMainLayout::kLastSharedControl)
+                   : skin::kNoButton;
 }
 
 void CCaliperDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (m_hover.update(hitTest(event->position().toPoint())))
-        update();
+    const QPoint point = event->position().toPoint();
+    if (m_pageDrag)
+        currentPage().drag(point);
+    QRegion area;
+    const int old = m_hover.index();
+    if (m_hover.update(hitShared(point))) {
+        const auto rect = [this](int index) {
+            return index >= 0 && index < m_main.layout.size() ? m_main.layout.rects[static_cast<size_t>(index)].toQRect()
+                                                             : QRect();
+        };
+        area = QRegion(rect(old)).united(rect(m_hover.index()));
+    }
+    if (m_ready)
+        area = area.united(currentPage().updateHover(point));
+    if (!area.isEmpty()) {
+        m_lastHoverRepaint = area;
+        update(area);
+    }
     SkinnedWindow::mouseMoveEvent(event);
 }
 
 void CCaliperDlg::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || !m_ready)
         return;
-    const int index = hitTest(event->position().toPoint());
-    m_hover.update(index);
-    if (index == skin::kNoButton) {
+    const QPoint point = event->position().toPoint();
+    const int shared = hitShared(point);
+    MousePage& page = currentPage();
+    const int own = shared == skin::kNoButton ? page.hitTest(point) : skin::kNoButton;
+    m_hover.update(shared);
+    page.updateHover(point);
+    // While a macro is recorded only its record control, minimise, hide and the window's
+    // drag take a press; the user is told why anything else does nothing.
+    if (m_macro->recording()) {
+        const bool allowed = shared == kMinimise || shared == kHide ||
+                             (m_page == Page::Macro && own == MacroPageSlot::kRecordControl) ||
+                             (shared == skin::kNoButton && own == skin::kNoButton);
+        if (!allowed) {
+            tell(fromUtf8(m_texts.text(keys::TextList::TipName, kTipRecordingBusy)));
+            return;
+        }
+    }
+    // A second press on the button whose menu is open does nothing until a choice is made
+    // or the press lands somewhere else.
+    const int acted = m_page == Page::Main ? own : skin::kNoButton;
+    if (acted != skin::kNoButton && acted == m_buttons->lastActed())
+        return;
+    m_buttons->forgetLastActed();
+    m_buttons->closeMenu();
+    if (shared == skin::kNoButton && own == skin::kNoButton) {
         // The whole skin is the title bar.
         startDrag(event->globalPosition().toPoint());
         return;
     }
     m_leftDown = true;
+    if (shared != skin::kNoButton)
+        pressOnShared(shared);
+    else
+        m_pageDrag = page.press(own, point);
+    update();
+}
+
+// Tabs act on the press; the other shared controls on the release.
+void CCaliperDlg::pressOnShared(int index) {
+    if (index >= kFirstTab && index <= kLastTab)
+        showPage(static_cast<Page>(index - kFirstTab));
+}
+
+// A press on the tab of the page shown changes nothing, so two presses act once.
+void CCaliperDlg::showPage(Page page) {
+    if (page == m_page)
+        return;
+    currentPage().leave();
+    currentPage().resetHover();
+    m_page = page;
+    ++m_pageChanges;
+    currentPage().enter();
     update();
 }
 
@@ -274,8 +396,12 @@ void CCaliperDlg::mouseReleaseEvent(QMouseEvent* event) {
         return;
     const bool wasDown = m_leftDown;
     m_leftDown = false;
+    if (m_pageDrag) {
+        m_pageDrag = false;
+        currentPage().release();
+    }
     // The control under the pointer when the button goes up is the one that acts.
-    const int index = hitTest(event->position().toPoint());
+    const int index = hitShared(event->position().toPoint());
     m_hover.update(index);
     if (wasDown && index != skin::kNoButton)
         releaseOn(index);
@@ -285,19 +411,52 @@ void CCaliperDlg::mouseReleaseEvent(QMouseEvent* event) {
 void CCaliperDlg::releaseOn(int index) {
     mouse::ProfileStore& store = m_session->store();
     if (index == kSave) {
-        store.save();
+        if (const ini::WriteResult written = store.save(); !written.ok)
+            tell(fromUtf8(written.error));
+    } else if (index == kDiscard) {
+        store.discard();
+        m_buttons->refreshButtonTexts();
+        closeToTray();
     } else if (index == kApply) {
         m_session->applyProfile();
     } else if (index >= kFirstProfile && index <= kLastProfile) {
         store.switchTo(index - 3);
-        refreshButtonTexts();
+        m_buttons->refreshButtonTexts();
     } else if (index == kMinimise) {
         showMinimized();
     } else if (index == kHide) {
         closeToTray();
+    } else if (index == kImport) {
+        m_actions.importSettings();
+    } else if (index == kExport) {
+        m_actions.exportSettings();
+    } else if (index == kReset) {
+        m_actions.factoryReset();
+    } else if (index == kChinese || index == kEnglish) {
+        switchLanguage(index == kEnglish);
+    } else if (index == kWebsite) {
+        m_actions.openWebsite();
     }
-    // Discard, import, export, reset, the language controls, the web page and the other
-    // pages come with their own windows.
+}
+
+void CCaliperDlg::tell(const QString& text) { MouseMessageBox::show(this, windowTitle(), text); }
+
+void CCaliperDlg::switchLanguage(bool english) {
+    if (english == m_session->english())
+        return;
+    currentPage().leave();
+    if (const ini::WriteResult written = m_session->switchLanguage(english); !written.ok)
+        tell(fromUtf8(written.error));
+    m_texts = keys::TextTables::loadMouse(textFolder(), english);
+    loadFonts();
+    loadLayouts();
+    m_buttons->refreshButtonTexts();
+    setWindowTitle(fromUtf8(m_session->product().name(english)));
+    if (m_tray)
+        m_tray->setTexts(fromUtf8(m_texts.text(keys::TextList::UniqueName, kNameTrayShow)),
+                         fromUtf8(m_texts.text(keys::TextList::UniqueName, kNameTrayExit)));
+    currentPage().enter();
+    update();
 }
 
 void CCaliperDlg::closeEvent(QCloseEvent* event) {
@@ -307,67 +466,46 @@ void CCaliperDlg::closeEvent(QCloseEvent* event) {
         closeToTray();
 }
 
+// A page shown in a hidden window costs nothing: the lighting preview stops while the window
+// is in the notification area and starts again when it comes back.
+void CCaliperDlg::showEvent(QShowEvent* event) {
+    SkinnedWindow::showEvent(event);
+    if (m_ready && !m_ended)
+        currentPage().enter();
+}
+
+void CCaliperDlg::hideEvent(QHideEvent* event) {
+    SkinnedWindow::hideEvent(event);
+    if (m_ready)
+        currentPage().leave();
+}
+
 // Profile, page and language controls show which one is in use.
 bool CCaliperDlg::isSelected(int index) const {
-    const bool english = m_session->english();
-    return index == 3 + m_session->store().currentNumber() ||
-           index == kFirstTab + static_cast<int>(m_page) ||
-           index == (english ? kEnglish : kChinese);
+    return index == 3 + m_session->store().currentNumber() || index == kFirstTab + static_cast<int>(m_page) ||
+           index == (m_session->english() ? kEnglish : kChinese);
 }
 
-// Hovering a button's label also lights its marker, and the other way round.
-bool CCaliperDlg::isHighlighted(int index) const {
-    const int hovered = m_hover.index();
-    if (hovered == skin::kNoButton)
-        return false;
-    if (index == hovered)
-        return true;
-    if (m_page != Page::Main)
-        return false;
-    const int labels = MouseMainLayout::kFirstLabel;
-    const int markers = MouseMainLayout::kFirstMarker;
-    const int count = markers - labels;
-    if (index >= labels && index < markers)
-        return hovered == index + count;
-    if (index >= markers && index < markers + count)
-        return hovered == index - count;
-    return false;
-}
-
-void CCaliperDlg::drawControls(QPainter& painter) const {
-    const int last = std::min(lastHitRecord(), m_main.layout.size() - 1);
+void CCaliperDlg::drawShared(QPainter& painter) const {
+    const skin::SkinPictureSet& pictures = currentPage().pictures();
+    const int last = std::min(MouseMainLayout::kLastSharedControl, m_main.layout.size() - 1);
     for (int index = 0; index <= last; ++index) {
         const skin::SkinRect& rect = m_main.layout.rects[static_cast<size_t>(index)];
-        const bool highlighted = isHighlighted(index);
-        if (index <= MouseMainLayout::kLastSharedControl && isSelected(index))
-            skin::drawButton(painter, highlighted && !m_leftDown ? m_pictures.over : m_pictures.down, rect);
-        else if (highlighted)
-            skin::drawButton(painter, m_leftDown && index == m_hover.index() ? m_pictures.down
-                                                                             : m_pictures.over,
-                             rect);
+        const bool hovered = index == m_hover.index();
+        if (isSelected(index))
+            skin::drawButton(painter, hovered && !m_leftDown ? pictures.over : pictures.down, rect);
+        else if (hovered)
+            skin::drawButton(painter, m_leftDown ? pictures.down : pictures.over, rect);
     }
 }
 
-void CCaliperDlg::drawTexts(QPainter& painter) const {
-    const int last = std::min(lastHitRecord(), m_main.layout.size() - 1);
+void CCaliperDlg::drawSharedTexts(QPainter& painter) const {
+    const int last = std::min(MouseMainLayout::kLastSharedControl, m_main.layout.size() - 1);
     for (int index = 0; index <= last; ++index) {
-        const bool lit = isHighlighted(index) ||
-                         (index <= MouseMainLayout::kLastSharedControl && isSelected(index));
-        const QColor& colour = lit ? kHighlightColour : kTextColour;
-        skin::SkinRect rect = m_main.layout.rects[static_cast<size_t>(index)];
-        const int button = index - MouseMainLayout::kFirstLabel;
-        if (m_page == Page::Main && button >= 0 && button < m_session->product().buttonCount) {
-            rect.x += kLabelShift;
-            skin::drawCaption(painter, rect, buttonLabel(button), m_fonts.main(), colour);
-            continue;
-        }
-        if (button >= 0 && index < MouseMainLayout::kFirstMarker)
-            continue; // a label of a button this mouse does not have
-        if (index >= MouseMainLayout::kFirstMarker &&
-            index - MouseMainLayout::kFirstMarker >= m_session->product().buttonCount)
-            continue;
-        skin::drawCaption(painter, rect, fromUtf8(m_main.layout.captions[static_cast<size_t>(index)]),
-                          m_fonts.main(), colour);
+        const bool lit = index == m_hover.index() || isSelected(index);
+        skin::drawCaption(painter, m_main.layout.rects[static_cast<size_t>(index)],
+                          fromUtf8(m_main.layout.captions[static_cast<size_t>(index)]), m_fonts.main(),
+                          lit ? pageHighlightColour() : pageTextColour());
     }
 }
 
@@ -376,9 +514,11 @@ void CCaliperDlg::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor(0x0b, 0x0c, 0x0f));
     if (!m_ready)
         return;
-    skin::drawBackground(painter, m_pictures.normal);
-    drawControls(painter);
-    drawTexts(painter);
+    const MousePage& page = currentPage();
+    skin::drawBackground(painter, page.pictures().normal);
+    drawShared(painter);
+    page.paint(painter);
+    drawSharedTexts(painter);
     if (m_firstPaint) {
         m_firstPaint = false;
         emit firstPaintDone();

@@ -14,6 +14,9 @@ inline constexpr int kCommandExit = 1013;
 inline constexpr int kNameTrayShow = 18;
 inline constexpr int kNameTrayExit = 19;
 inline constexpr int kTipNoMouse = 1;
+inline constexpr int kTipRecordingBusy = 26;
+// The product's web page, opened by the window's web page control.
+inline constexpr const char* kWebsiteAddress = "https://caliper.example.org/";
 
 // The window and tray icon, drawn in the skin's colours.
 QIcon caliperIcon();

@@ -23,7 +23,9 @@ QString layoutFile(const QDir& language) {
     return QFileInfo::exists(english) ? english : language.filePath("skin_main.ini");
 }
 
-void drawSharedControl(SurfacePainter& painter, const skin::SkinRect& rect, int index, State state) {
+} // namespace
+
+void drawMouseSharedControl(SurfacePainter& painter, const skin::SkinRect& rect, int index, State state) {
     using Icon = SurfacePainter::Icon;
     switch (index) {
     case 9:
@@ -48,6 +50,25 @@ void drawSharedControl(SurfacePainter& painter, const skin::SkinRect& rect, int 
         break;
     }
 }
+
+QPainterPath mouseOutline(QSize size) {
+    // Cut corners and a notch in the bottom edge, like the keyboard's window but slimmer.
+    return outline(size, 30, 28, 240);
+}
+
+bool loadMouseMainLayout(const QString& languageFolder, skin::SkinLayout& layout, QSize& size) {
+    const QString file = layoutFile(QDir(languageFolder));
+    const skin::SkinRecordFile records(file.toStdString(), skin::SkinReadVariant::MouseMain);
+    if (!records.exists()) {
+        std::fprintf(stderr, "skingen: %s not found\n", qPrintable(file));
+        return false;
+    }
+    skin::appendLayoutRecords(layout, records, "BUTTONPOS", 0, kRecords - 1);
+    size = pictureSize(file, QSize(960, 600));
+    return true;
+}
+
+namespace {
 
 // The mouse seen from above between the two columns of buttons, with a leader from every
 // marker to the body, so the markers read as the buttons they stand for.
@@ -94,7 +115,7 @@ QImage drawMain(const skin::SkinLayout& layout, QSize size, const QPainterPath& 
     for (int i = 0; i < layout.size(); ++i) {
         const skin::SkinRect& rect = layout.rects[static_cast<size_t>(i)];
         if (i < kFirstLabel)
-            drawSharedControl(painter, rect, i, state);
+            drawMouseSharedControl(painter, rect, i, state);
         else if (i < kFirstMarker)
             painter.button(rect, state, true);
         else
@@ -106,17 +127,11 @@ QImage drawMain(const skin::SkinLayout& layout, QSize size, const QPainterPath& 
 } // namespace
 
 bool drawMouseMainPictures(const QString& languageFolder, const QString& skinFolder) {
-    const QString file = layoutFile(QDir(languageFolder));
     skin::SkinLayout layout;
-    const skin::SkinRecordFile records(file.toStdString(), skin::SkinReadVariant::MouseMain);
-    if (!records.exists()) {
-        std::fprintf(stderr, "skingen: %s not found\n", qPrintable(file));
+    QSize size;
+    if (!loadMouseMainLayout(languageFolder, layout, size))
         return false;
-    }
-    skin::appendLayoutRecords(layout, records, "BUTTONPOS", 0, kRecords - 1);
-    const QSize size = pictureSize(file, QSize(960, 600));
-    // Cut corners and a notch in the bottom edge, like the keyboard's window but slimmer.
-    const QPainterPath shape = outline(size, 30, 28, 240);
+    const QPainterPath shape = mouseOutline(size);
     const QDir out(skinFolder);
     bool ok = writePicture(maskPicture(size, shape), out.filePath("main_mask.jpg"), 100);
     ok = writePicture(drawMain(layout, size, shape, State::Normal), out.filePath("main_normal.jpg")) && ok;

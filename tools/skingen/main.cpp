@@ -1,12 +1,14 @@
 // skingen: draws the skins' pictures.
 //   skingen LANGUAGE_FOLDER SKIN_FOLDER   the keyboard's, for one language folder
 //   skingen --mouse SKIN_FOLDER           the mouse's popup pictures
-//   skingen --mouse-main LANGUAGE_FOLDER SKIN_FOLDER   the mouse's main window pictures
+//   skingen --mouse-main LANGUAGE_FOLDER SKIN_FOLDER   the mouse's window pictures (all pages
+//                                                      and the key capture dialog)
 // For the keyboard it reads the layout files of LANGUAGE_FOLDER and writes main_*, warning_*
 // and the popup pictures into SKIN_FOLDER, so that every picture matches its layout.
 #include "KbSetPictures.h"
 #include "MainPictures.h"
 #include "MouseMainPictures.h"
+#include "MousePagePictures.h"
 #include "PopupPictures.h"
 
 #include <QDir>
@@ -24,7 +26,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "skingen: cannot create %s\n", argv[3]);
             return 1;
         }
-        return skingen::drawMouseMainPictures(QString::fromLocal8Bit(argv[2]), skinFolder) ? 0 : 1;
+        const QString languageFolder = QString::fromLocal8Bit(argv[2]);
+        bool ok = skingen::drawMouseMainPictures(languageFolder, skinFolder);
+        ok = skingen::drawMousePagePictures(languageFolder, skinFolder) && ok;
+        return ok ? 0 : 1;
     }
     if (argc != 3) {
         std::fprintf(stderr, "usage: skingen LANGUAGE_FOLDER SKIN_FOLDER | --mouse SKIN_FOLDER\n"

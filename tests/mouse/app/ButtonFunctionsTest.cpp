@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -161,25 +162,60 @@ protected:
     std::unique_ptr<mouse::ActionWorker> action;
 };
 
-TEST_F(ButtonFunctionsTest, PrimaryButtonRule) {
+// The question comes exactly when the change could take the last primary button away: the
+// button being changed holds code 1 and no other button does. Changing any other button,
+// or one of two primary buttons, asks nothing.
+TEST_F(ButtonFunctionsTest, PrimaryButtonQuestion) {
     start(0);
     mouse::ButtonAssigner assigner(*store, product);
-    int asked = 0;
-    auto yes = [&] { return ++asked, true; };
-    store->update([](mouse::MouseProfile& p) { p.buttonCodes = {1, 1, 3, 4, 5, 6, 15, 16}; });
-    EXPECT_FALSE(assigner.needsConfirmation(0)); // two buttons hold code 1
+    using Codes = std::array<int32_t, mouse::MouseProfile::kMaxButtons>;
+    struct Case {
+        const char* name;
+        Codes codes;
+        int button;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"one of two primary buttons", {1, 1, 3, 4, 5, 6, 15, 16}, 0, false},
+        {"a button beside two primary buttons", {1, 1, 3, 4, 5, 6, 15, 16}, 5, false},
+        {"the only primary button", {2, 1, 3, 4, 5, 6, 15, 16}, 1, true},
+        {"another button beside the only primary button", {2, 1, 3, 4, 5, 6, 15, 16}, 5, false},
+        {"the only primary button is the last one", {2, 3, 3, 4, 5, 6, 15, 1}, 7, true},
+        {"no primary button at all", {2, 3, 3, 4, 5, 6, 15, 16}, 2, false},
+    };
+    for (const Case& c : cases) {
+        store->update([&](mouse::MouseProfile& p) { p.buttonCodes = c.codes; });
+        EXPECT_EQ(assigner.needsConfirmation(c.button), c.asks) << c.name;
+        bool asked = false;
+        const auto result = assigner.assign(c.button, 6, [&] { return asked = true, false; });
+        EXPECT_EQ(asked, c.asks) << c.name;
+        EXPECT_EQ(result, c.asks ? mouse::ButtonAssigner::Result::Cancelled
+                                 : mouse::ButtonAssigner::Result::Assigned)
+            << c.name;
+        EXPECT_EQ(store->profile().buttonCodes[static_cast<size_t>(c.button)],
+                  c.asks ? c.codes[static_cast<size_t>(c.button)] : 6)
+            << c.name << ": a refusal leaves the button as it was";
+    }
+    EXPECT_FALSE(assigner.needsConfirmation(8)) << "no such button";
+    EXPECT_EQ(assigner.assign(8, 6, [] { return true; }), mouse::ButtonAssigner::Result::NoSuchButton);
+}
+
+// After a confirmed change the primary button moves to the next button, or stays on the
+// last button when that one was changed.
+TEST_F(ButtonFunctionsTest, PrimaryButtonMovesOnOrStays) {
+    start(0);
+    mouse::ButtonAssigner assigner(*store, product);
+    const auto yes = [] { return true; };
     store->update([](mouse::MouseProfile& p) { p.buttonCodes = {2, 1, 3, 4, 5, 6, 15, 16}; });
-    EXPECT_TRUE(assigner.needsConfirmation(5));
-    EXPECT_EQ(assigner.assign(1, 6, [] { return false; }), mouse::ButtonAssigner::Result::Cancelled);
-    EXPECT_EQ(store->profile().buttonCodes[1], 1);
     EXPECT_EQ(assigner.assign(1, 6, yes), mouse::ButtonAssigner::Result::Assigned);
     EXPECT_EQ(store->profile().buttonCodes[1], 6);
-    EXPECT_EQ(store->profile().buttonCodes[2], 1); // the next button takes the primary button
+    EXPECT_EQ(store->profile().buttonCodes[2], 1) << "the next button takes the primary button";
     store->update([](mouse::MouseProfile& p) { p.buttonCodes = {2, 3, 3, 4, 5, 6, 15, 1}; });
     EXPECT_EQ(assigner.assign(7, 6, yes), mouse::ButtonAssigner::Result::Assigned);
-    EXPECT_EQ(store->profile().buttonCodes[7], 1); // the last button keeps it
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(assigner.assign(8, 6, yes), mouse::ButtonAssigner::Result::NoSuchButton);
+    EXPECT_EQ(store->profile().buttonCodes[7], 1) << "the last button keeps it";
+    store->update([](mouse::MouseProfile& p) { p.buttonCodes = {2, 3, 3, 4, 5, 6, 15, 16}; });
+    EXPECT_EQ(assigner.assign(2, 4, yes), mouse::ButtonAssigner::Result::Assigned);
+    EXPECT_EQ(store->profile().buttonCodes[3], 1) << "a profile without one gets it back";
 }
 
 TEST_F(ButtonFunctionsTest, ConsumerKeyAndProgramsOnModel0) {

@@ -13,5 +13,23 @@ CaliperProgramFolder::CaliperProgramFolder(const std::string& name)
     fs::remove_all(m_folder);
     fs::create_directories(m_folder);
     fs::copy_file(source / "config.ini", m_folder / "config.ini");
-    fs::create_directory_symlink(source / "skins", m_folder / "skins");
+    // The skins folder is ours, its pictures and language files links to the shared ones and
+    // its macro folders copies, so a test can change the macros without touching the shared
+    // folder.
+    fs::create_directory(m_folder / "skins");
+    for (const fs::directory_entry& entry : fs::directory_iterator(source / "skins")) {
+        const fs::path target = m_folder / "skins" / entry.path().filename();
+        if (!entry.is_directory()) {
+            fs::create_symlink(entry.path(), target);
+            continue;
+        }
+        fs::create_directory(target);
+        // The macro folders are copied: the program writes into them.
+        for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
+            if (file.is_directory())
+                fs::copy(file.path(), target / file.path().filename(), fs::copy_options::recursive);
+            else
+                fs::create_symlink(file.path(), target / file.path().filename());
+        }
+    }
 }

@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <string>
 
-// A private copy of the laid-out mouse program folder (config.ini copied, skins linked), so a
-// test can change the settings without touching the shared folder.
+// A private copy of the laid-out mouse program folder (config.ini copied, the skin's files
+// linked one by one), so a test can change the settings and the macro folders without
+// touching the shared folder.
 class CaliperProgramFolder {
 public:
     explicit CaliperProgramFolder(const std::string& name);

@@ -2,7 +2,10 @@
 // collected instead of shown.
 #include "CaliperProgramFolder.h"
 
+#include "common/keys/MacVkAndText.h"
 #include "common/keys/TextTables.h"
+#include "common/macros/MacroLibrary.h"
+#include "platform/ini/IniFile.h"
 #include "common/skin/WarningDlg.h"
 #include "mouse/gui/CCaliperDlg.h"
 #include "mouse/gui/CaliperIdentity.h"
@@ -152,16 +155,68 @@ TEST_F(CaliperWindowTest, ApplyActsOnReleaseOverTheControl) {
     m_window->session().exitSequence();
 }
 
-TEST_F(CaliperWindowTest, CloseHidesAndKeepsRunning) {
+// Close and the hide control put the window into the notification area; where the desktop
+// has none the window is only minimised, so the user can still bring it back.
+TEST_F(CaliperWindowTest, CloseAndHideKeepTheWindowReachable) {
     const auto mouse = addMouse();
     ASSERT_EQ(start(), StartupProblem::None);
-    m_window->show();
-    EXPECT_FALSE(m_window->close());
-    EXPECT_FALSE(m_window->isVisible());
-    EXPECT_EQ(m_endStatus, -1);
-    EXPECT_EQ(mouse->exitCount(), 0);
-    ui::MessageBus::send(m_window.get(), {ui::msg::Command, caliper::kCommandShow, 0, {}});
-    EXPECT_TRUE(m_window->isVisible());
+    const QPoint hideControl = m_window->mainLayout().layout.rects[14].toQRect().center();
+    struct Case {
+        const char* name;
+        bool tray;
+        bool byHideControl;
+    };
+    for (const Case c : {Case{"close with tray", true, false}, Case{"hide with tray", true, true},
+                         Case{"close without tray", false, false},
+                         Case{"hide without tray", false, true}}) {
+        m_window->setTrayAvailability([&c] { return c.tray; });
+        m_window->showAndRestore();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get())) << c.name;
+        if (c.byHideControl) {
+            QTest::mousePress(m_window.get(), Qt::LeftButton, {}, hideControl);
+            QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, hideControl);
+        } else {
+            EXPECT_FALSE(m_window->close()) << c.name;
+        }
+        EXPECT_EQ(m_window->isVisible(), !c.tray) << c.name;
+        EXPECT_EQ(m_window->isMinimized(), true) << c.name;
+        EXPECT_EQ(m_endStatus, -1) << c.name;
+        EXPECT_EQ(mouse->exitCount(), 0) << c.name;
+        ui::MessageBus::send(m_window.get(), {ui::msg::Command, caliper::kCommandShow, 0, {}});
+        EXPECT_TRUE(m_window->isVisible()) << c.name;
+        EXPECT_FALSE(m_window->isMinimized()) << c.name;
+    }
+    m_window->session().exitSequence();
+}
+
+// A button bound to macro m of group g (code 256 g + m, groups counted from 1) shows that
+// macro's name, not one of the next group's.
+TEST_F(CaliperWindowTest, MacroButtonShowsItsMacrosName) {
+    const fs::path folder = m_program.folder() / "skins/INI_EN/macro";
+    fs::remove_all(folder); // our own two groups only
+    fs::create_directories(folder);
+    {
+        keys::MacVkAndText keyTable(keys::CallerKind::Mouse, 1);
+        macros::MouseMacroLibrary library(folder, m_program.folder() / "skins/INI_EN/macroReset",
+                                          keyTable);
+        library.loadGroupList();
+        for (const std::string group : {"Alpha", "Beta"}) {
+            ASSERT_FALSE(library.newGroup(group).any()) << group;
+            for (const char* macro : {"first", "second"})
+                ASSERT_FALSE(library.newMacro(group + "-" + macro).any()) << group << macro;
+        }
+    }
+    ini::IniDocument config = ini::IniDocument::load(m_program.folder() / "config.ini");
+    const std::string section = "Config" + config.readString("Init", "CurConfig", "1", 5);
+    config.writeString(section, "K0", std::to_string(256 * 1 + 1)); // group 1, macro 1
+    config.writeString(section, "K1", std::to_string(256 * 2 + 0)); // group 2, macro 0
+    config.writeString(section, "K2", std::to_string(256 * 3 + 0)); // no third group
+    ASSERT_TRUE(config.save(m_program.folder() / "config.ini").ok);
+    addMouse();
+    ASSERT_EQ(start(), StartupProblem::None);
+    EXPECT_EQ(m_window->buttonLabel(0).toStdString(), "Alpha-second");
+    EXPECT_EQ(m_window->buttonLabel(1).toStdString(), "Beta-first");
+    EXPECT_EQ(m_window->buttonLabel(2).toStdString(), "");
     m_window->session().exitSequence();
 }
 

@@ -1,0 +1,21 @@
+#include "mouse/gui/MouseMenuTexts.h"
+
+#include <array>
+
+namespace caliper {
+
+std::vector<std::string> functionMenuRows(const std::vector<std::string>& functionNames, bool english) {
+    static const std::array<const char*, 4> kEnglish = {"Mouse functions \u25B8", "Media keys \u25B8",
+                                                        "Macros \u25B8", "Shortcuts \u25B8"};
+    static const std::array<const char*, 4> kChinese = {"鼠标功能 \u25B8", "多媒体键 \u25B8",
+                                                        "宏 \u25B8", "快捷键 \u25B8"};
+    std::vector<std::string> rows;
+    for (size_t code = 1; code <= 6; ++code)
+        rows.push_back(code < functionNames.size() ? functionNames[code] : std::string());
+    for (const char* text : english ? kEnglish : kChinese)
+        rows.emplace_back(text);
+    rows.resize(12);
+    return rows;
+}
+
+} // namespace caliper

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace caliper {
+
+// The rows of the buttons' function menu in the interface language: the six functions the
+// menu stores directly (their names from the layout file's function texts), then the four
+// entries that open the cascades (mouse functions, media keys, macros, shortcuts), then two
+// empty rows.
+std::vector<std::string> functionMenuRows(const std::vector<std::string>& functionNames, bool english);
+
+} // namespace caliper
