@@ -31,8 +31,8 @@ std::string identityText(const std::filesystem::path& settingsFile) {
 } // namespace
 
 CTesselApp::CTesselApp(TesselOptions options) : m_options(std::move(options)) {
-    if (m_options.programDir.empty())
-        m_options.programDir = platform::programFolder();
+    // Installed, the program works in the user's own folder, seeded from the read-only data.
+    platform::resolveProgramFolder({"tessel", "config/config.ini"}, m_options.programDir, m_folderError);
 }
 
 CTesselApp::~CTesselApp() = default;
@@ -75,6 +75,10 @@ int CTesselApp::run() {
     }
     if (role == ui::SingleInstance::Role::Failed)
         qCWarning(lcApp).noquote() << "cannot guard against a second copy:" << instance.error();
+    if (!m_folderError.empty()) {
+        std::fprintf(stderr, "tessel: %s\n", m_folderError.c_str());
+        return 2;
+    }
     if (!createBackend())
         return 2;
 

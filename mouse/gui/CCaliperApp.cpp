@@ -22,8 +22,8 @@ namespace caliper {
 Q_LOGGING_CATEGORY(lcApp, "tc.caliper.app")
 
 CCaliperApp::CCaliperApp(CaliperOptions options) : m_options(std::move(options)) {
-    if (m_options.programDir.empty())
-        m_options.programDir = platform::programFolder();
+    // Installed, the program works in the user's own folder, seeded from the read-only data.
+    platform::resolveProgramFolder({"caliper", "config.ini"}, m_options.programDir, m_folderError);
 }
 
 CCaliperApp::~CCaliperApp() = default;
@@ -82,6 +82,10 @@ int CCaliperApp::run() {
     }
     if (role == ui::SingleInstance::Role::Failed)
         qCWarning(lcApp).noquote() << "cannot guard against a second copy:" << instance.error();
+    if (!m_folderError.empty()) {
+        std::fprintf(stderr, "caliper: %s\n", m_folderError.c_str());
+        return 2;
+    }
     if (!createBackend() || !createDesktop())
         return 2;
 
