@@ -8,6 +8,7 @@
 #include "keyboard/gui/CDialogKbSet.h"
 #include "keyboard/gui/ProductInfo.h"
 #include "keyboard/gui/ProgramIcon.h"
+#include "platform/hid/AccessAdvice.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -98,6 +99,11 @@ StartupProblem CTesselDlg::reportStartupFailure(StartupProblem problem) {
     switch (problem) {
     case StartupProblem::NoKeyboard:
         message = tipText(kTipNoKeyboard) + kProductTitle;
+        // A keyboard node this user may not open is the usual reason on a fresh install.
+        for (const std::string& path : m_link.deniedPaths())
+            message += "\n" + path + ": permission denied";
+        if (!m_link.deniedPaths().empty())
+            message += "\n" + hid::accessAdvice(kb::kUdevRuleFile);
         break;
     case StartupProblem::IdentityFailed:
         message = tipText(kTipIdentityFailed) + ".";

@@ -1,6 +1,8 @@
 #include "mouse/app/MouseSession.h"
 
 #include "common/keys/LanguageFolder.h"
+#include "mouse/device/MouseModels.h"
+#include "platform/hid/AccessAdvice.h"
 
 namespace mouse {
 
@@ -44,6 +46,8 @@ StartResult MouseSession::openDevice() {
     std::string error = m_product.name(m_english) + ": no mouse was found.";
     for (const std::string& path : m_link.deniedPaths())
         error += " " + path + " belongs to the mouse but this user may not open it.";
+    if (!m_link.deniedPaths().empty())
+        error += " " + hid::accessAdvice(kUdevRuleFile);
     return {false, error};
 }
 

@@ -6,6 +6,8 @@
 #include "common/skin/SkinPicture.h"
 #include "mouse/gui/CaliperIdentity.h"
 #include "mouse/gui/MouseMessageBox.h"
+#include "mouse/device/MouseModels.h"
+#include "platform/hid/AccessAdvice.h"
 
 #include <QCloseEvent>
 #include <QLoggingCategory>
@@ -64,6 +66,8 @@ StartupProblem CCaliperDlg::initialise() {
         // A node of the mouse that this user may not open is the usual reason on Linux.
         for (const std::string& path : m_session->link().deniedPaths())
             message += "\n" + path + ": permission denied";
+        if (!m_session->link().deniedPaths().empty())
+            message += "\n" + hid::accessAdvice(mouse::kUdevRuleFile);
         return endStartup(StartupProblem::NoMouse, message);
     }
     // The reader thread runs off the interface thread; the window hears of it by message.
