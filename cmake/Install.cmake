@@ -1,5 +1,6 @@
 # `cmake --install`: the executables in bin/, each program's read-only data in share/<program>,
-# its udev rule in lib/udev/rules.d. Each program is its own install component (and package).
+# its udev rule in lib/udev/rules.d, its desktop entry, AppStream metainfo and icons (drawn by
+# skingen) under share/. Each program is its own install component (and package).
 # The data is laid out afresh from assets/ by the same scripts as the build's program folders
 # (never copied from them, which hold a developer's settings and macros). An installed program
 # works in the user's own folder, seeded from this data (platform/os/ProgramFolder.h).
@@ -22,6 +23,20 @@ function(tc_install_program program tool script)
   # Debian's udev reads /usr/lib/udev/rules.d, whatever libdir a multiarch build uses.
   install(FILES ${assets}/udev/70-${program}.rules DESTINATION lib/udev/rules.d COMPONENT ${program})
   set(data ${CMAKE_INSTALL_DATADIR}/${program})
+  string(SUBSTRING ${program} 0 1 first)
+  string(SUBSTRING ${program} 1 -1 rest)
+  string(TOUPPER ${first} first)
+  set(desktop_id org.tesselcaliper.${first}${rest})
+  set(icon_code "")
+  if(TARGET skingen)
+    set(icon_code "
+      set(icons \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor\")
+      execute_process(COMMAND \"$<TARGET_FILE:skingen>\" --icons ${program} \"\${icons}\"
+                      RESULT_VARIABLE result)
+      if(NOT result EQUAL 0)
+        message(FATAL_ERROR \"drawing the icons of ${program} failed\")
+      endif()")
+  endif()
   install(CODE "
     set(data \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${data}\")
     message(STATUS \"Laying out \${data}\")
@@ -33,7 +48,12 @@ function(tc_install_program program tool script)
     endif()
     # Installed data is read by everyone and written by no one but the package manager.
     execute_process(COMMAND chmod -R u=rwX,go=rX \"\${data}\")
+    ${icon_code}
   " COMPONENT ${program})
+  install(FILES ${assets}/desktop/${desktop_id}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ${program})
+  install(FILES ${assets}/desktop/${desktop_id}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT ${program})
 endfunction()
 
 tc_install_program(tessel tesselctl LayOutKeyboard.cmake

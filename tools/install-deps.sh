@@ -17,6 +17,7 @@ case $purpose in
       libgtest-dev libgmock-dev
       xvfb x11-utils xdotool x11-apps imagemagick
       qemu-system-x86 busybox-static
+      help2man lintian desktop-file-utils appstream
     ) ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac

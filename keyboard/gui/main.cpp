@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("tessel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tesselcaliper.Tessel"));
 
     // Qt has taken its own options (-platform and the like) out of the arguments by now.
     std::vector<std::string> arguments;
