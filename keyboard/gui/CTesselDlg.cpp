@@ -9,6 +9,7 @@
 #include "keyboard/gui/ProductInfo.h"
 #include "keyboard/gui/ProgramIcon.h"
 #include "platform/hid/AccessAdvice.h"
+#include "platform/ui/StartAtLogin.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -183,6 +184,7 @@ void CTesselDlg::createTrayIcon() {
     entries.exitText = fromUtf8(m_model.texts().text(keys::TextList::UniqueName, kNameTrayExit));
     entries.exitCommand = kCommandExit;
     m_tray = std::make_unique<ui::TrayIcon>(this, programIcon(), entries);
+    ui::offerStartAtLogin(*m_tray, {"org.tesselcaliper.Tessel", "Tessel", "tessel", {}});
     // The tray menu is drawn in the program's own colours like its other menus.
     skin::COrnMenu(skin::PopupProgram::Keyboard).attach(m_tray->menu());
     m_tray->add();

@@ -9,6 +9,7 @@
 #include "platform/os/ProgramFolder.h"
 #include "platform/ui/MessageBus.h"
 #include "platform/ui/SingleInstance.h"
+#include "platform/ui/TrayIcon.h"
 #include "sim/SimBackend.h"
 #include "sim/SimMouse.h"
 
@@ -109,7 +110,10 @@ int CCaliperApp::run() {
         ui::MessageBus::postDeviceChange(&window, event.kind == hid::HotplugKind::Arrival,
                                          event.path);
     });
-    window.show();
+    // Started at login the program goes straight to the notification area; where the desktop
+    // has none, the window shows, so the user is never left without a way in.
+    if (!m_options.minimized || !ui::TrayIcon::available())
+        window.show();
     return QApplication::exec();
 }
 

@@ -8,6 +8,7 @@
 #include "mouse/gui/MouseMessageBox.h"
 #include "mouse/device/MouseModels.h"
 #include "platform/hid/AccessAdvice.h"
+#include "platform/ui/StartAtLogin.h"
 
 #include <QCloseEvent>
 #include <QLoggingCategory>
@@ -158,6 +159,7 @@ void CCaliperDlg::createTrayIcon() {
     entries.exitText = fromUtf8(m_texts.text(keys::TextList::UniqueName, kNameTrayExit));
     entries.exitCommand = kCommandExit;
     m_tray = std::make_unique<ui::TrayIcon>(this, caliperIcon(), entries);
+    ui::offerStartAtLogin(*m_tray, {"org.tesselcaliper.Caliper", "Caliper", "caliper", {}});
     skin::COrnMenu(skin::PopupProgram::Mouse).attach(m_tray->menu());
     m_tray->add();
 }
