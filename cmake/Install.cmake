@@ -59,3 +59,4 @@ endfunction()
 tc_install_program(tessel tesselctl LayOutKeyboard.cmake
   -DSOURCE=${assets}/keyboard "\"-DLANGUAGES=${TC_KEYBOARD_LANGUAGES}\"")
 tc_install_program(caliper caliperctl LayOutMouse.cmake -DSOURCE=${assets}/mouse)
+include(cmake/ManPages.cmake)
