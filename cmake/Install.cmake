@@ -60,3 +60,4 @@ tc_install_program(tessel tesselctl LayOutKeyboard.cmake
   -DSOURCE=${assets}/keyboard "\"-DLANGUAGES=${TC_KEYBOARD_LANGUAGES}\"")
 tc_install_program(caliper caliperctl LayOutMouse.cmake -DSOURCE=${assets}/mouse)
 include(cmake/ManPages.cmake)
+include(cmake/Package.cmake)

@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing for a purpose:
 #   install-deps.sh run    what building and running the programs needs
 #   install-deps.sh test   that, and what the tests need (X server, input tools, the virtual
-#                          machine of the kernel test)
+#                          machine of the kernel test, the package tools)
+#   install-deps.sh package  that, and what building the Debian packages needs
 set -euo pipefail
 purpose=${1:-run}
 packages=(
@@ -12,14 +13,15 @@ packages=(
 )
 case $purpose in
   run) ;;
+  package) packages+=(help2man dpkg-dev gzip) ;;
   test)
     packages+=(
       libgtest-dev libgmock-dev
       xvfb x11-utils xdotool x11-apps imagemagick
       qemu-system-x86 busybox-static
-      help2man lintian desktop-file-utils appstream
+      help2man dpkg-dev lintian desktop-file-utils appstream
     ) ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
