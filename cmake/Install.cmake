@@ -12,9 +12,15 @@ if(TARGET skingen)
   set(skingen_define "-DSKINGEN=$<TARGET_FILE:skingen>")
 endif()
 
-# tc_install_program(PROGRAM TOOL SCRIPT ARGS...): PROGRAM and TOOL into bin/, the data laid
-# out by SCRIPT (with ARGS) into share/PROGRAM, assets/udev/70-PROGRAM.rules for udev.
-function(tc_install_program program tool script)
+# tc_install_program(PROGRAM TOOL SCRIPT SOURCE [LANGUAGES_VARIABLE]): PROGRAM and TOOL into
+# bin/, the data laid out by SCRIPT from assets/SOURCE (with the language folders the variable
+# lists) into share/PROGRAM, assets/udev/70-PROGRAM.rules for udev.
+function(tc_install_program program tool script source)
+  set(language_argument "")
+  if(ARGC GREATER 4)
+    # One quoted argument: the list's semicolons must reach the script as they are.
+    set(language_argument "\"-DLANGUAGES=${${ARGV4}}\"")
+  endif()
   foreach(executable ${tool} ${program})
     if(TARGET ${executable})
       install(TARGETS ${executable} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${program})
@@ -40,7 +46,8 @@ function(tc_install_program program tool script)
   install(CODE "
     set(data \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${data}\")
     message(STATUS \"Laying out \${data}\")
-    execute_process(COMMAND \"${CMAKE_COMMAND}\" ${ARGN} ${skingen_define}
+    execute_process(COMMAND \"${CMAKE_COMMAND}\" -DSOURCE=${assets}/${source} ${language_argument}
+                            ${skingen_define}
                             \"-DDESTINATION=\${data}\" -P ${assets}/${script}
                     RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
@@ -56,8 +63,7 @@ function(tc_install_program program tool script)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT ${program})
 endfunction()
 
-tc_install_program(tessel tesselctl LayOutKeyboard.cmake
-  -DSOURCE=${assets}/keyboard "\"-DLANGUAGES=${TC_KEYBOARD_LANGUAGES}\"")
-tc_install_program(caliper caliperctl LayOutMouse.cmake -DSOURCE=${assets}/mouse)
+tc_install_program(tessel tesselctl LayOutKeyboard.cmake keyboard TC_KEYBOARD_LANGUAGES)
+tc_install_program(caliper caliperctl LayOutMouse.cmake mouse)
 include(cmake/ManPages.cmake)
 include(cmake/Package.cmake)

@@ -61,6 +61,16 @@ for file in usr/bin/tessel usr/bin/tesselctl usr/bin/caliper usr/bin/caliperctl 
             usr/share/icons/hicolor/scalable/apps/caliper.svg; do
   [ -e "$root/$file" ] || fail "not installed: /$file"
 done
+# Every language of the keyboard with its texts and its drawn pictures; the mouse's two.
+for n in $(seq 0 24); do
+  skins=$root/usr/share/tessel/$n/skins
+  [ -f "$skins/main_normal.jpg" ] || fail "language $n: no main picture in $skins"
+  ls "$skins"/${n}_INI_*/KbIndexText.ini >/dev/null 2>&1 || fail "language $n: no texts in $skins"
+done
+for language in INI_CN INI_EN; do
+  [ -d "$root/usr/share/caliper/skins/$language" ] || fail "mouse language $language missing"
+done
+[ -f "$root/usr/share/caliper/skins/main_normal.jpg" ] || fail "mouse main picture missing"
 
 step "running the tools as a user without root"
 home=$scratch/home
