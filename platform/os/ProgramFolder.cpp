@@ -67,6 +67,10 @@ bool isPicture(const fs::path& path) {
     return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
 }
 
+// The program and its tool may seed the same folder at the same moment (both started at
+// login, say); each writes its temporary files under its own name.
+std::string uniqueSuffix(const char* kind) { return kind + std::to_string(::getpid()); }
+
 struct SeedRecord {
     std::string version;
     fs::path data;
@@ -91,7 +95,7 @@ SeedRecord readRecord(const fs::path& file, bool headerOnly) {
 }
 
 bool writeRecord(const fs::path& file, const SeedRecord& record, std::string& error) {
-    const fs::path temporary = file.parent_path() / (file.filename().string() + ".new");
+    const fs::path temporary = file.parent_path() / (file.filename().string() + uniqueSuffix(".new"));
     {
         std::ofstream out(temporary, std::ios::trunc);
         out << "version " << record.version << "\n" << "data " << record.data.string() << "\n";
@@ -113,9 +117,10 @@ bool writeRecord(const fs::path& file, const SeedRecord& record, std::string& er
 }
 
 // Copies through a temporary name, so a start cut off half way never leaves half a file
-// that a later start would take for the user's own.
+// that a later start would take for the user's own. Of two starts copying the same file at
+// once, the later rename wins with the same contents.
 bool copyNew(const fs::path& source, const fs::path& target, std::string& error) {
-    const fs::path temporary = target.parent_path() / (target.filename().string() + ".seeding");
+    const fs::path temporary = target.parent_path() / (target.filename().string() + uniqueSuffix(".seeding"));
     std::error_code code;
     fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, code);
     if (!code) {
@@ -144,6 +149,9 @@ bool linkPicture(const fs::path& source, const fs::path& target, int& added, std
         return true; // the user's own picture in its place stays
     }
     fs::create_symlink(source, target, code);
+    // Another start seeding at the same moment may have made the same link first.
+    if (code == std::errc::file_exists && fs::read_symlink(target, code) == source)
+        return true;
     if (code) {
         error = "cannot link " + target.string() + ": " + code.message();
         return false;

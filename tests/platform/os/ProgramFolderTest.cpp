@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -190,6 +191,36 @@ TEST(SeedUserFolder, LaterStartsAndUpgrades) {
         for (const auto& entry : fs::recursive_directory_iterator(user))
             EXPECT_EQ(entry.path().string().find(".seeding"), std::string::npos) << entry.path();
     }
+}
+
+// The program and its tool started together (at login, from a script) seed one folder at once.
+TEST(SeedUserFolder, TwoStartsSeedingAtOnceBothSucceed) {
+    TemporaryFolder root;
+    const fs::path data = root.path() / "share/tessel";
+    const fs::path user = root.path() / "user/tessel";
+    writeVersionOne(data);
+    for (int language = 0; language < 25; ++language) {
+        const fs::path skins = data / std::to_string(language) / "skins";
+        for (int file = 0; file < 20; ++file) {
+            write(skins / ("text" + std::to_string(file) + ".ini"), "text");
+            write(skins / ("picture" + std::to_string(file) + ".jpg"), "picture");
+        }
+    }
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(platform::seedUserFolder(data, user, "1").ok ? 0 : 1);
+    const auto result = platform::seedUserFolder(data, user, "1");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other start failed";
+    EXPECT_EQ(read(user / "24/skins/text19.ini"), "text");
+    EXPECT_TRUE(fs::is_symlink(user / "24/skins/picture19.jpg"));
+    for (const auto& entry : fs::recursive_directory_iterator(user))
+        EXPECT_EQ(entry.path().string().find(".seeding"), std::string::npos) << entry.path();
 }
 
 TEST(SeedUserFolder, AFolderThatCannotBeCreatedIsAnError) {
