@@ -1,6 +1,8 @@
 // The installed programs: package and installed sizes, and the first start of an installed
 // tool (which seeds the user's folder from the read-only data) against a later start of the
 // same tool in the same run. Needs the build's programs, cpack and dpkg-deb.
+#include "platform/os/ProgramFolder.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,12 +94,37 @@ int main() {
                                         quoted(executable) + " --simulate devices >/dev/null";
             first.push_back(milliseconds(command));
             later.push_back(milliseconds(command));
-            userBytes = folderBytes(home);
+            const std::string program(tool, std::string(tool).size() - 3); // without "ctl"
+            userBytes = folderBytes(home / ".local/share" / program);
         }
         std::printf("%s: first start (seeding the user folder) %.1f ms, later start %.1f ms, "
                     "first / later %.2f; user folder %.0f KiB of copies (pictures are links)\n",
                     tool, median(first), median(later), median(first) / median(later),
                     static_cast<double>(userBytes) / 1024.0);
+    }
+    // The seeding alone, in this process: a first start's full walk against a later start's
+    // look at the record.
+    for (const char* program : {"tessel", "caliper"}) {
+        const fs::path data = scratch / "root/usr/share" / program;
+        std::vector<double> first;
+        std::vector<double> later;
+        for (int round = 0; round < rounds; ++round) {
+            const fs::path user = scratch / ("seed-" + std::to_string(round)) / program;
+            const auto start = std::chrono::steady_clock::now();
+            const auto seeded = platform::seedUserFolder(data, user, "bench");
+            const auto middle = std::chrono::steady_clock::now();
+            const auto again = platform::seedUserFolder(data, user, "bench");
+            const auto end = std::chrono::steady_clock::now();
+            if (!seeded.ok || again.walked) {
+                std::fprintf(stderr, "seeding %s failed: %s\n", program, seeded.error.c_str());
+                return 1;
+            }
+            first.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
+            later.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+        }
+        std::printf("%s: seeding on a first start %.2f ms, its check on a later start %.3f ms, "
+                    "first / later %.0f\n",
+                    program, median(first), median(later), median(first) / median(later));
     }
     fs::remove_all(scratch);
     return 0;
