@@ -19,7 +19,7 @@ void printUsage(std::ostream& out) {
            "                  COMMAND [ARGS]\n\n"
            "--simulate keys: model=0|1|2, level=N, vendor=N, product=N,\n"
            "                 layout=one-node|two-nodes, feature-length=N, silent, garbage,\n"
-           "                 unplug-after=N\n\n"
+           "                 unplug-after=N, deny\n\n"
            "commands:\n";
     for (const auto& command : mousecli::commands())
         out << "  " << command.usage << "\n";
