@@ -100,11 +100,12 @@ StartupProblem CTesselDlg::reportStartupFailure(StartupProblem problem) {
     switch (problem) {
     case StartupProblem::NoKeyboard:
         message = tipText(kTipNoKeyboard) + kProductTitle;
-        // A keyboard node this user may not open is the usual reason on a fresh install.
+        // A keyboard node this user may not open is the usual reason on a fresh install. The
+        // warning holds one line, so the nodes, the rule and its reload command go to the log.
         for (const std::string& path : m_link.deniedPaths())
-            message += "\n" + path + ": permission denied";
+            qCWarning(lcMain).noquote() << QString::fromStdString(path + ": permission denied");
         if (!m_link.deniedPaths().empty())
-            message += "\n" + hid::accessAdvice(kb::kUdevRuleFile);
+            qCWarning(lcMain).noquote() << QString::fromStdString(hid::accessAdvice(kb::kUdevRuleFile));
         break;
     case StartupProblem::IdentityFailed:
         message = tipText(kTipIdentityFailed) + ".";
