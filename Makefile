@@ -11,7 +11,7 @@ THREAD_TESTS ?= sim_test keyboard_device_test keyboard_app_sync_test mouse_devic
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps test-deps build run run-mouse test test-main test-fast sanitize tsan fuzz clean
+.PHONY: deps test-deps build run run-mouse package test test-main test-fast sanitize tsan fuzz clean
 
 # What building and running needs; the tests add an X server, input tools and an emulator.
 deps:
@@ -31,6 +31,13 @@ run: build
 
 run-mouse: build
 	@tools/run-program.sh $(BUILD) caliper
+
+# The Debian packages tessel_*.deb and caliper_*.deb, in $(BUILD).
+# help2man comes first: the build writes the man pages only when it finds it.
+package:
+	@tools/install-deps.sh package
+	$(MAKE) build
+	cd $(BUILD) && cpack -G DEB
 
 # Builds in its own folder and runs every test through ctest; then the code below the windows
 # again under the address and undefined-behaviour sanitizers, and the threaded code under the

@@ -32,6 +32,8 @@ ProgramOptions ProgramOptions::parse(const std::vector<std::string>& arguments) 
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
+        } else if (argument == "--minimized") {
+            options.minimized = true;
         } else if (argument == "--simulate") {
             options.simulate = true;
         } else if (argument.rfind("--simulate=", 0) == 0) {

@@ -62,13 +62,15 @@ bool SimMouse::parseOptions(const std::map<std::string, std::string>& keys, Opti
             faults.silent = true;
         } else if (key == "garbage" && value.empty()) {
             faults.garbage = true;
+        } else if (key == "deny" && value.empty()) {
+            faults.denyOpen = true;
         } else if (key == "unplug-after" && numeric && number >= 0) {
             faults.unplugAfterReports = number;
         } else {
             error = "--simulate: unknown option or bad value '" + key +
                     (value.empty() ? "" : "=" + value) +
                     "' (model=0|1|2, level=N, vendor=N, product=N, layout=one-node|two-nodes, "
-                    "feature-length=8..64, silent, garbage, unplug-after=N)";
+                    "feature-length=8..64, silent, garbage, unplug-after=N, deny)";
             return false;
         }
     }

@@ -22,6 +22,14 @@ COrnMenu::ItemKind kindOf(const QStyleOptionMenuItem& item, const QWidget* widge
     return COrnMenu::ItemKind::Ordinary;
 }
 
+// The items are drawn by us, so a checkable entry ("Start at login") carries its state in its
+// caption; room for the mark is kept whether it is checked or not, so the menu never resizes.
+QString captionOf(const QStyleOptionMenuItem& item, bool measuring) {
+    if (item.checkType == QStyleOptionMenuItem::NotCheckable)
+        return item.text;
+    return (item.checked || measuring ? QStringLiteral("\u2713 ") : QStringLiteral("    ")) + item.text;
+}
+
 } // namespace
 
 COrnMenuStyle::COrnMenuStyle() : QProxyStyle() {}
@@ -31,7 +39,7 @@ void COrnMenuStyle::drawControl(ControlElement element, const QStyleOption* opti
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (element == CE_MenuItem && item != nullptr) {
         COrnMenu::drawItem(*painter, item->rect, kindOf(*item, widget),
-                           item->state & State_Selected, item->text);
+                           item->state & State_Selected, captionOf(*item, false));
         return;
     }
     if (element == CE_MenuEmptyArea)
@@ -43,7 +51,7 @@ QSize COrnMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* opt
                                       const QSize& size, const QWidget* widget) const {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (type == CT_MenuItem && item != nullptr)
-        return COrnMenu::measureItem(item->text, kindOf(*item, widget));
+        return COrnMenu::measureItem(captionOf(*item, true), kindOf(*item, widget));
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 

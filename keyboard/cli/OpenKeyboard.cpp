@@ -1,5 +1,6 @@
 #include "keyboard/cli/CliContext.h"
 #include "keyboard/device/KbHidLink.h"
+#include "platform/hid/AccessAdvice.h"
 
 namespace cli {
 
@@ -15,7 +16,7 @@ bool openKeyboard(CliContext& context, kb::KbHidLink& link) {
         err << "tesselctl: a keyboard is there but cannot be opened for lack of permission:";
         for (const auto& path : link.deniedPaths())
             err << " " << path;
-        err << "\n(a udev rule must give this user access to the device; see the README)\n";
+        err << "\n" << hid::accessAdvice(kb::kUdevRuleFile) << "\n";
     } else if (link.deviceLost()) {
         err << "tesselctl: the keyboard went away\n";
     } else if (link.identityProbed()) {

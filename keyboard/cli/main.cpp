@@ -57,7 +57,12 @@ int main(int argc, char** argv) {
     }
 
     cli::CliContext context;
-    context.programDir = options.dir.empty() ? platform::programFolder() : options.dir;
+    // Installed, the tool works in the user's own folder, seeded from the read-only data.
+    context.programDir = options.dir;
+    if (!platform::resolveProgramFolder({"tessel", "config/config.ini"}, context.programDir, error)) {
+        std::cerr << "tesselctl: " << error << "\n";
+        return 2;
+    }
     context.simulate = options.simulate;
     context.traceFile = options.trace;
     context.dumpMemoryFile = options.dumpMemory;

@@ -18,6 +18,8 @@ namespace kb {
 inline constexpr uint16_t kVendorId = 0x30FA;
 inline constexpr uint16_t kFirstPairProduct = 0x2350;
 inline constexpr uint16_t kSecondPairProduct = 0x2130;
+// The udev rule that gives the logged-in user access to the keyboard (assets/udev).
+inline constexpr const char* kUdevRuleFile = "70-tessel.rules";
 
 using IdentityString = std::array<uint8_t, 64>;
 

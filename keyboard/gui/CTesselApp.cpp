@@ -6,6 +6,7 @@
 #include "platform/hid/TracingBackend.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/ui/SingleInstance.h"
+#include "platform/ui/TrayIcon.h"
 #include "sim/SimBackend.h"
 #include "sim/SimKeyboard.h"
 #include "sim/SimOptions.h"
@@ -31,8 +32,8 @@ std::string identityText(const std::filesystem::path& settingsFile) {
 } // namespace
 
 CTesselApp::CTesselApp(TesselOptions options) : m_options(std::move(options)) {
-    if (m_options.programDir.empty())
-        m_options.programDir = platform::programFolder();
+    // Installed, the program works in the user's own folder, seeded from the read-only data.
+    platform::resolveProgramFolder({"tessel", "config/config.ini"}, m_options.programDir, m_folderError);
 }
 
 CTesselApp::~CTesselApp() = default;
@@ -75,6 +76,10 @@ int CTesselApp::run() {
     }
     if (role == ui::SingleInstance::Role::Failed)
         qCWarning(lcApp).noquote() << "cannot guard against a second copy:" << instance.error();
+    if (!m_folderError.empty()) {
+        std::fprintf(stderr, "tessel: %s\n", m_folderError.c_str());
+        return 2;
+    }
     if (!createBackend())
         return 2;
 
@@ -91,7 +96,10 @@ int CTesselApp::run() {
         ui::MessageBus::postDeviceChange(&window, event.kind == hid::HotplugKind::Arrival,
                                          event.path);
     });
-    window.show();
+    // Started at login the program goes straight to the notification area; where the desktop
+    // has none, the window shows, so the user is never left without a way in.
+    if (!m_options.minimized || !ui::TrayIcon::available())
+        window.show();
     return QApplication::exec();
 }
 

@@ -32,6 +32,7 @@ private:
     bool createBackend();
 
     TesselOptions m_options;
+    std::string m_folderError; // the user folder could not be prepared
     std::unique_ptr<sim::SimBackend> m_simBackend;
     std::unique_ptr<hid::Backend> m_realBackend;
     std::unique_ptr<hid::Backend> m_tracingBackend;

@@ -8,6 +8,8 @@
 #include "keyboard/gui/CDialogKbSet.h"
 #include "keyboard/gui/ProductInfo.h"
 #include "keyboard/gui/ProgramIcon.h"
+#include "platform/hid/AccessAdvice.h"
+#include "platform/ui/StartAtLogin.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -98,6 +100,12 @@ StartupProblem CTesselDlg::reportStartupFailure(StartupProblem problem) {
     switch (problem) {
     case StartupProblem::NoKeyboard:
         message = tipText(kTipNoKeyboard) + kProductTitle;
+        // A keyboard node this user may not open is the usual reason on a fresh install. The
+        // warning holds one line, so the nodes, the rule and its reload command go to the log.
+        for (const std::string& path : m_link.deniedPaths())
+            qCWarning(lcMain).noquote() << QString::fromStdString(path + ": permission denied");
+        if (!m_link.deniedPaths().empty())
+            qCWarning(lcMain).noquote() << QString::fromStdString(hid::accessAdvice(kb::kUdevRuleFile));
         break;
     case StartupProblem::IdentityFailed:
         message = tipText(kTipIdentityFailed) + ".";
@@ -177,6 +185,7 @@ void CTesselDlg::createTrayIcon() {
     entries.exitText = fromUtf8(m_model.texts().text(keys::TextList::UniqueName, kNameTrayExit));
     entries.exitCommand = kCommandExit;
     m_tray = std::make_unique<ui::TrayIcon>(this, programIcon(), entries);
+    ui::offerStartAtLogin(*m_tray, {"org.tesselcaliper.Tessel", "Tessel", "tessel", {}});
     // The tray menu is drawn in the program's own colours like its other menus.
     skin::COrnMenu(skin::PopupProgram::Keyboard).attach(m_tray->menu());
     m_tray->add();

@@ -13,6 +13,7 @@ std::string usageText() {
            "                              layout=one-node|two-nodes\n"
            "  --dir FOLDER                program folder (default: the folder of tessel)\n"
            "  --trace FILE                write every report exchanged with the keyboard\n"
+           "  --minimized                 start in the notification area (as at login)\n"
            "  --help                      show this help and end\n"
            "  --version                   show the version and end\n";
 }

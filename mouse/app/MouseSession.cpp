@@ -1,6 +1,8 @@
 #include "mouse/app/MouseSession.h"
 
 #include "common/keys/LanguageFolder.h"
+#include "mouse/device/MouseModels.h"
+#include "platform/hid/AccessAdvice.h"
 
 namespace mouse {
 
@@ -55,11 +57,18 @@ StartResult MouseSession::openDevice() {
     const bool found = m_link.open();
     m_levelByte = m_link.firstExchange();
     m_store->setModel(m_link.model());
-    if (found)
+    // A mouse whose command node this user may not open is as good as absent: nothing sent
+    // to it would arrive, and the user must hear why.
+    const bool denied = !m_link.deniedPaths().empty() && !m_link.hasCommandHandle();
+    if (found && !denied)
         return {};
-    std::string error = m_product.name(m_english) + ": no mouse was found.";
+    std::string error = m_product.name(m_english) +
+                        (denied ? ": the mouse is there but cannot be opened."
+                                : ": no mouse was found.");
     for (const std::string& path : m_link.deniedPaths())
         error += " " + path + " belongs to the mouse but this user may not open it.";
+    if (!m_link.deniedPaths().empty())
+        error += " " + hid::accessAdvice(kUdevRuleFile);
     return {false, error};
 }
 

@@ -1,5 +1,6 @@
 #include "mouse/cli/MouseCliContext.h"
 #include "mouse/device/MouseModels.h"
+#include "platform/hid/AccessAdvice.h"
 
 #include <cstdio>
 
@@ -11,6 +12,7 @@ int runDevices(CliContext& context, const std::vector<std::string>& args) {
         return 2;
     }
     int found = 0;
+    int denied = 0;
     for (const hid::DeviceInfo& info : context.backend->enumerate()) {
         if (!mouse::isAcceptedMouse(info.vendorId, info.productId))
             continue;
@@ -27,8 +29,14 @@ int runDevices(CliContext& context, const std::vector<std::string>& args) {
                           caps.usage, caps.inputReportByteLength, caps.featureReportByteLength);
             *context.out << line;
         }
+        if (!info.accessible) {
+            *context.out << " (no permission)";
+            ++denied;
+        }
         *context.out << "\n";
     }
+    if (denied > 0)
+        *context.err << "caliperctl: " << hid::accessAdvice(mouse::kUdevRuleFile) << "\n";
     if (found == 0) {
         *context.err << "caliperctl: no mouse found\n";
         return 1;

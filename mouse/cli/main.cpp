@@ -19,7 +19,7 @@ void printUsage(std::ostream& out) {
            "                  COMMAND [ARGS]\n\n"
            "--simulate keys: model=0|1|2, level=N, vendor=N, product=N,\n"
            "                 layout=one-node|two-nodes, feature-length=N, silent, garbage,\n"
-           "                 unplug-after=N\n\n"
+           "                 unplug-after=N, deny\n\n"
            "commands:\n";
     for (const auto& command : mousecli::commands())
         out << "  " << command.usage << "\n";
@@ -41,7 +41,12 @@ int main(int argc, char** argv) {
     }
 
     mousecli::CliContext context;
-    context.programDir = options.dir.empty() ? platform::programFolder() : options.dir;
+    // Installed, the tool works in the user's own folder, seeded from the read-only data.
+    context.programDir = options.dir;
+    if (!platform::resolveProgramFolder({"caliper", "config.ini"}, context.programDir, error)) {
+        std::cerr << "caliperctl: " << error << "\n";
+        return 2;
+    }
     context.simulate = options.simulate;
     context.out = &std::cout;
     context.err = &std::cerr;

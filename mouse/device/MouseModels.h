@@ -16,6 +16,8 @@ inline constexpr uint16_t kVendorB = 0x30FA;
 inline constexpr uint16_t kProductModel0 = 0x1286;
 inline constexpr uint16_t kProductModel1 = 0x1701;
 inline constexpr uint16_t kProductModel2 = 0x0F99;
+// The udev rule that gives the logged-in user access to the mouse (assets/udev).
+inline constexpr const char* kUdevRuleFile = "70-caliper.rules";
 
 // The mouse answers to any of the vendor ids together with any of the product ids.
 bool isAcceptedMouse(uint16_t vendorId, uint16_t productId);

@@ -9,6 +9,7 @@
 #include "platform/os/ProgramFolder.h"
 #include "platform/ui/MessageBus.h"
 #include "platform/ui/SingleInstance.h"
+#include "platform/ui/TrayIcon.h"
 #include "sim/SimBackend.h"
 #include "sim/SimMouse.h"
 
@@ -22,8 +23,8 @@ namespace caliper {
 Q_LOGGING_CATEGORY(lcApp, "tc.caliper.app")
 
 CCaliperApp::CCaliperApp(CaliperOptions options) : m_options(std::move(options)) {
-    if (m_options.programDir.empty())
-        m_options.programDir = platform::programFolder();
+    // Installed, the program works in the user's own folder, seeded from the read-only data.
+    platform::resolveProgramFolder({"caliper", "config.ini"}, m_options.programDir, m_folderError);
 }
 
 CCaliperApp::~CCaliperApp() = default;
@@ -82,6 +83,10 @@ int CCaliperApp::run() {
     }
     if (role == ui::SingleInstance::Role::Failed)
         qCWarning(lcApp).noquote() << "cannot guard against a second copy:" << instance.error();
+    if (!m_folderError.empty()) {
+        std::fprintf(stderr, "caliper: %s\n", m_folderError.c_str());
+        return 2;
+    }
     if (!createBackend() || !createDesktop())
         return 2;
 
@@ -107,7 +112,10 @@ int CCaliperApp::run() {
         ui::MessageBus::postDeviceChange(&window, event.kind == hid::HotplugKind::Arrival,
                                          event.path);
     });
-    window.show();
+    // Started at login the program goes straight to the notification area; where the desktop
+    // has none, the window shows, so the user is never left without a way in.
+    if (!m_options.minimized || !ui::TrayIcon::available())
+        window.show();
     return QApplication::exec();
 }
 

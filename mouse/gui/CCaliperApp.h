@@ -43,6 +43,7 @@ private:
     bool createDesktop();
 
     CaliperOptions m_options;
+    std::string m_folderError; // the user folder could not be prepared
     std::unique_ptr<sim::SimBackend> m_simBackend;
     std::shared_ptr<sim::SimMouse> m_simMouse;
     std::unique_ptr<hid::Backend> m_realBackend;

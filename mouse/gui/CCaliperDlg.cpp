@@ -12,6 +12,9 @@
 #include "mouse/gui/MacroPageSlot.h"
 #include "mouse/gui/MouseMessageBox.h"
 #include "mouse/gui/SleepWatcher.h"
+#include "mouse/device/MouseModels.h"
+#include "platform/hid/AccessAdvice.h"
+#include "platform/ui/StartAtLogin.h"
 
 #include <QCloseEvent>
 #include <QLoggingCategory>
@@ -74,6 +77,8 @@ StartupProblem CCaliperDlg::initialise() {
         // A node of the mouse that this user may not open is the usual reason on Linux.
         for (const std::string& path : m_session->link().deniedPaths())
             message += "\n" + path + ": permission denied";
+        if (!m_session->link().deniedPaths().empty())
+            message += "\n" + hid::accessAdvice(mouse::kUdevRuleFile);
         return endStartup(StartupProblem::NoMouse, message);
     }
     // The reader thread runs off the interface thread; the window hears of it by message.
@@ -158,6 +163,7 @@ void CCaliperDlg::createTrayIcon() {
     entries.exitText = fromUtf8(m_texts.text(keys::TextList::UniqueName, kNameTrayExit));
     entries.exitCommand = kCommandExit;
     m_tray = std::make_unique<ui::TrayIcon>(this, caliperIcon(), entries);
+    ui::offerStartAtLogin(*m_tray, {"org.tesselcaliper.Caliper", "Caliper", "caliper", {}});
     skin::COrnMenu(skin::PopupProgram::Mouse).attach(m_tray->menu());
     m_tray->add();
 }

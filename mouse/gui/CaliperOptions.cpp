@@ -13,6 +13,7 @@ std::string usageText() {
            "                              silent, garbage, unplug-after=N\n"
            "  --dir FOLDER                program folder (default: the folder of caliper)\n"
            "  --trace FILE                write every report exchanged with the mouse\n"
+           "  --minimized                 start in the notification area (as at login)\n"
            "  --help                      show this help and end\n"
            "  --version                   show the version and end\n";
 }

@@ -1,5 +1,6 @@
 // caliper: the mouse configuration program.
 #include "mouse/gui/CCaliperApp.h"
+#include "platform/ui/SessionPlatform.h"
 
 #include <QApplication>
 
@@ -18,10 +19,13 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    // In a Wayland session the program runs on XWayland, where its grabs and shapes work.
+    ui::chooseSessionPlatform(argc, argv);
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("caliper"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tesselcaliper.Caliper"));
 
     // Qt has taken its own options (-platform and the like) out of the arguments by now.
     std::vector<std::string> arguments;

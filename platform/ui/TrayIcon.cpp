@@ -45,7 +45,24 @@ void TrayIcon::setTexts(const QString& showText, const QString& exitText) {
     m_entries.exitText = exitText;
     m_menu->clear();
     m_menu->addAction(showText, this, [this] { choose(m_entries.showCommand); });
+    if (m_toggleIsOn) {
+        QAction* toggle = m_menu->addAction(m_toggleText);
+        toggle->setCheckable(true);
+        toggle->setChecked(m_toggleIsOn());
+        connect(toggle, &QAction::triggered, this, [this](bool checked) { m_toggleSetOn(checked); });
+        // The state can change outside the program (the desktop's session settings).
+        connect(m_menu.get(), &QMenu::aboutToShow, toggle,
+                [this, toggle] { toggle->setChecked(m_toggleIsOn()); });
+    }
     m_menu->addAction(exitText, this, [this] { choose(m_entries.exitCommand); });
+}
+
+void TrayIcon::setToggleEntry(const QString& text, std::function<bool()> isOn,
+                              std::function<void(bool)> setOn) {
+    m_toggleText = text;
+    m_toggleIsOn = std::move(isOn);
+    m_toggleSetOn = std::move(setOn);
+    setTexts(m_entries.showText, m_entries.exitText);
 }
 
 void TrayIcon::choose(int command) {

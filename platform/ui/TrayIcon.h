@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -37,6 +38,10 @@ public:
     void remove(); // hides it
     bool isShown() const;
     void setTexts(const QString& showText, const QString& exitText);
+    // Adds a checkable entry between the two others; its check mark is read from isOn each
+    // time the menu opens, and a click calls setOn with the opposite state.
+    void setToggleEntry(const QString& text, std::function<bool()> isOn,
+                        std::function<void(bool)> setOn);
     QMenu* menu() const { return m_menu.get(); }
 
     // What a click on a menu entry does; public so that tests can drive the menu.
@@ -46,6 +51,9 @@ public:
 private:
     QObject* m_owner;
     Entries m_entries;
+    QString m_toggleText;
+    std::function<bool()> m_toggleIsOn;
+    std::function<void(bool)> m_toggleSetOn;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_icon;
 };

@@ -3,8 +3,10 @@
 //   skingen --mouse SKIN_FOLDER           the mouse's popup pictures
 //   skingen --mouse-main LANGUAGE_FOLDER SKIN_FOLDER   the mouse's window pictures (all pages
 //                                                      and the key capture dialog)
+//   skingen --icons PROGRAM ICON_ROOT     the desktop icons of tessel or caliper (hicolor tree)
 // For the keyboard it reads the layout files of LANGUAGE_FOLDER and writes main_*, warning_*
 // and the popup pictures into SKIN_FOLDER, so that every picture matches its layout.
+#include "AppIcons.h"
 #include "KbSetPictures.h"
 #include "MainPictures.h"
 #include "MouseMainPictures.h"
@@ -18,6 +20,11 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--icons") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return skingen::drawAppIcons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    }
     if (argc == 4 && std::string(argv[1]) == "--mouse-main") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
@@ -33,7 +40,8 @@ int main(int argc, char** argv) {
     }
     if (argc != 3) {
         std::fprintf(stderr, "usage: skingen LANGUAGE_FOLDER SKIN_FOLDER | --mouse SKIN_FOLDER\n"
-                             "       skingen --mouse-main LANGUAGE_FOLDER SKIN_FOLDER\n");
+                             "       skingen --mouse-main LANGUAGE_FOLDER SKIN_FOLDER\n"
+                             "       skingen --icons tessel|caliper ICON_ROOT\n");
         return 2;
     }
     const bool mouse = std::string(argv[1]) == "--mouse";

@@ -74,3 +74,29 @@ TEST(OrnMenu, MeasuresAndColours) {
     EXPECT_EQ(QColor(line.pixel(30, 0)), QColor(255, 0, 0));
     EXPECT_EQ(QColor(line.pixel(30, 1)), QColor(0, 0, 255));
 }
+
+// The tray's "Start at login" is a checkable entry; the items are drawn by us, so the state
+// must show in the drawing, and the menu must not change size when it changes.
+TEST(OrnMenu, ACheckableEntryShowsItsState) {
+    popuptest::application();
+    QMenu menu;
+    menu.addAction("Show window");
+    QAction* login = menu.addAction("Start at login");
+    login->setCheckable(true);
+    menu.addAction("Exit");
+    COrnMenu(PopupProgram::Keyboard).attach(&menu);
+
+    menu.adjustSize();
+    const QImage off = menu.grab().toImage();
+    login->setChecked(true);
+    menu.adjustSize();
+    const QImage on = menu.grab().toImage();
+    on.save(QStringLiteral(TC_BINARY_DIR "/tray-menu-start-at-login-on.png"));
+    off.save(QStringLiteral(TC_BINARY_DIR "/tray-menu-start-at-login-off.png"));
+
+    EXPECT_EQ(on.size(), off.size()) << "the menu keeps its size";
+    const QRect row = menu.actionGeometry(login);
+    EXPECT_NE(on.copy(row), off.copy(row)) << "the check mark is drawn";
+    const QRect exitRow = menu.actionGeometry(menu.actions()[2]);
+    EXPECT_EQ(on.copy(exitRow), off.copy(exitRow)) << "other entries stay as they are";
+}

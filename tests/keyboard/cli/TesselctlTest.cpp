@@ -78,6 +78,10 @@ TEST(Tesselctl, FailuresSayWhatIsWrong) {
     };
     const Case cases[] = {
         {"--simulate=deny devices", 1, "lack of permission"},
+        {"--simulate=deny devices", 1,
+         "/usr/lib/udev/rules.d/70-tessel.rules gives the logged-in user access to the device. "
+         "Install it (it comes with the package), then run: "
+         "sudo udevadm control --reload-rules && sudo udevadm trigger"},
         {"--simulate=identity=nobody devices", 1, "did not pass the identity check"},
         {"--simulate=top=99999 devices", 2, "top must be"},
         {"--simulate read 0x4000 1", 2, "read ADDRESS COUNT"},

@@ -102,6 +102,8 @@ TEST(TesselOptions, CommandLine) {
     EXPECT_TRUE(tessel::TesselOptions::parse({"--simulate"}).simulate);
     EXPECT_TRUE(tessel::TesselOptions::parse({"--help"}).help);
     EXPECT_TRUE(tessel::TesselOptions::parse({"--version"}).version);
+    EXPECT_TRUE(tessel::TesselOptions::parse({"--minimized", "--simulate"}).minimized);
+    EXPECT_FALSE(options.minimized);
     EXPECT_FALSE(tessel::TesselOptions::parse({"--bogus"}).error.empty());
     EXPECT_FALSE(tessel::TesselOptions::parse({"--dir"}).error.empty());
 }

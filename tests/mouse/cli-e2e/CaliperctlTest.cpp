@@ -154,4 +154,20 @@ TEST_F(Caliperctl, MacroCommandsWorkOnTheActiveTextSet) {
     EXPECT_EQ(ok("groups"), "办公\n游戏\n");
 }
 
+// A mouse whose nodes this user may not open: both the listing and a command that opens the
+// mouse name the udev rule and the command that reloads it.
+TEST_F(Caliperctl, NoPermissionNamesTheUdevRule) {
+    const std::string advice = "The udev rule /usr/lib/udev/rules.d/70-caliper.rules gives the "
+                               "logged-in user access to the device. Install it (it comes with "
+                               "the package), then run: sudo udevadm control --reload-rules && "
+                               "sudo udevadm trigger";
+    const std::string commands[] = {"devices", "apply"};
+    for (const std::string& command : commands) {
+        const toolrun::Run run = caliperctl("--simulate=deny " + command);
+        EXPECT_TRUE(contains(run.out, advice)) << command << "\n" << run.out;
+    }
+    EXPECT_TRUE(contains(caliperctl("--simulate=deny devices").out, "(no permission)"));
+    EXPECT_EQ(caliperctl("--simulate=deny apply").status, 1);
+}
+
 } // namespace
