@@ -17,6 +17,7 @@ struct ProgramOptions {
     std::map<std::string, std::string> simOptions; // --simulate=key=value,...
     std::filesystem::path programDir;              // --dir FOLDER (default: the executable's)
     std::string traceFile;                         // --trace FILE
+    std::string input;                             // --input NAME (the mouse program checks it)
     std::string error;                             // set when the command line is wrong
 
     static ProgramOptions parse(const std::vector<std::string>& arguments);

@@ -13,6 +13,8 @@ std::string usageText() {
            "                              silent, garbage, unplug-after=N\n"
            "  --dir FOLDER                program folder (default: the folder of caliper)\n"
            "  --trace FILE                write every report exchanged with the mouse\n"
+           "  --input=uinput|xtest        how button functions reach the desktop (default:\n"
+           "                              uinput when /dev/uinput can be written, else XTest)\n"
            "  --help                      show this help and end\n"
            "  --version                   show the version and end\n";
 }

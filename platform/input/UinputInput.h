@@ -19,7 +19,7 @@ struct InputEventCode {
 
 // Where the uinput backend writes: the virtual device, or a recording in the tests.
 class EventSink {
-  public:
+public:
     virtual ~EventSink() = default;
     // False when the event did not reach the device.
     virtual bool write(uint16_t type, uint16_t code, int32_t value) = 0;
@@ -46,7 +46,7 @@ EventSinkFactory uinputDeviceFactory();
 // its player. A device that cannot be made is reported once through the problem handler,
 // and the events are dropped.
 class UinputInput final : public InputSynthesizer {
-  public:
+public:
     using ProblemHandler = std::function<void(const std::string& message)>;
 
     explicit UinputInput(EventSinkFactory factory = uinputDeviceFactory(),
@@ -67,7 +67,7 @@ class UinputInput final : public InputSynthesizer {
     bool isButtonDown(MouseButton which) override;
     void move(int dx, int dy) override;
 
-  private:
+private:
     bool readyLocked();
     void writeGroupLocked(const InputEventCode* codes, const int32_t* values, int count);
 

@@ -30,7 +30,7 @@ std::string line(uint16_t type, uint16_t code, int32_t value) {
 }
 
 class RecordingSink final : public input::EventSink {
-  public:
+public:
     explicit RecordingSink(DeviceLog& log) : m_log(log) {}
     bool write(uint16_t type, uint16_t code, int32_t value) override {
         if (m_log.refuseWrites)
@@ -39,7 +39,7 @@ class RecordingSink final : public input::EventSink {
         return true;
     }
 
-  private:
+private:
     DeviceLog& m_log;
 };
 
