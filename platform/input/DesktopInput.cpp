@@ -11,6 +11,12 @@ std::string environmentDisplay() {
     return name ? name : "";
 }
 
+bool environmentWayland() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    return (display && *display) || (type && std::string(type) == "wayland");
+}
+
 } // namespace
 
 std::unique_ptr<DesktopInput> DesktopInput::open(InputRequest request, Probes probes) {
@@ -32,8 +38,14 @@ std::unique_ptr<DesktopInput> DesktopInput::open(InputRequest request, Probes pr
     } else if (desktop->m_choice.backend == InputBackend::XTest) {
         desktop->m_synthesizer = desktop->m_x11.get();
     }
-    desktop->m_pointerReason = desktop->m_x11 ? "set on X display " + probe.xDisplay
-                                              : "left alone (" + probe.xProblem + ")";
+    const bool wayland = probes.waylandSession ? probes.waylandSession() : environmentWayland();
+    desktop->m_pointerOnX = desktop->m_x11 && !wayland;
+    if (desktop->m_pointerOnX)
+        desktop->m_pointerReason = "set on X display " + probe.xDisplay;
+    else if (wayland)
+        desktop->m_pointerReason = "left alone (a Wayland session: the compositor keeps them)";
+    else
+        desktop->m_pointerReason = "left alone (" + probe.xProblem + ")";
     return desktop;
 }
 

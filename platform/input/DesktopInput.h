@@ -17,6 +17,9 @@ struct DesktopProbes {
     };
     std::function<X11Input::OpenResult()> openX11 = &X11Input::open;
     std::function<std::string()> displayName;
+    // Whether this is a Wayland session: its pointer speed and wheel lines belong to the
+    // compositor, and an X connection reaches only XWayland's copy of them.
+    std::function<bool()> waylandSession;
     EventSinkFactory uinputDevice = uinputDeviceFactory();
     UinputInput::ProblemHandler uinputProblem;
 };
@@ -32,7 +35,7 @@ public:
                                               DesktopProbes probes = DesktopProbes());
 
     InputSynthesizer* synthesizer() const { return m_synthesizer; }
-    PointerSettings* pointer() const { return m_x11.get(); }
+    PointerSettings* pointer() const { return m_pointerOnX ? m_x11.get() : nullptr; }
     const InputChoice& choice() const { return m_choice; }
     // Where the pointer speed and wheel lines are set ("set on X display :0"), or why the
     // desktop's own are left alone ("left alone (no X display ...)").
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<X11Input> m_x11;
     InputSynthesizer* m_synthesizer = nullptr;
     std::string m_pointerReason;
+    bool m_pointerOnX = false;
 };
 
 } // namespace input

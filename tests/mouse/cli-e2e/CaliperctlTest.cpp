@@ -173,9 +173,11 @@ TEST_F(Caliperctl, DoctorSaysHowButtonFunctionsReachTheDesktop) {
         {"an unknown backend name", "--input=wayland doctor", 2, {"--input takes uinput or xtest"}},
     };
     for (const Case& c : cases) {
-        const toolrun::Run run = toolrun::run(
-            "env -u DISPLAY " + quoted(std::string(TC_MOUSE_DIR) + "/caliperctl") + " --dir " +
-            quoted(folder.string()) + " " + c.command);
+        // A session without X or Wayland, whatever the machine running the test has.
+        const toolrun::Run run =
+            toolrun::run("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE " +
+                         quoted(std::string(TC_MOUSE_DIR) + "/caliperctl") + " --dir " +
+                         quoted(folder.string()) + " " + c.command);
         EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out;
         for (const std::string& part : c.said)
             EXPECT_TRUE(contains(run.out, part)) << c.name << "\n" << run.out;

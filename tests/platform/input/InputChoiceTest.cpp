@@ -173,6 +173,7 @@ input::DesktopInput::Probes withoutX(bool uinputWritable, int& devicesMade, int&
         return input::X11Input::OpenResult{nullptr, "no X display (DISPLAY is not set)"};
     };
     probes.displayName = [] { return std::string(); };
+    probes.waylandSession = [] { return false; };
     probes.uinputDevice = [&devicesMade, &written](std::string&) {
         ++devicesMade;
         return std::make_unique<CountingSink>(written);
@@ -218,4 +219,14 @@ TEST(DesktopInput, NothingUsableMeansNoSynthesizerAndNoDevice) {
         EXPECT_EQ(devicesMade, 0) << c.name;
         EXPECT_TRUE(contains(desktop->describe(), c.said)) << c.name << ": " << desktop->describe();
     }
+}
+
+TEST(DesktopInput, WaylandSessionLeavesPointerSettingsToTheCompositor) {
+    int devicesMade = 0, written = 0;
+    auto probes = withoutX(true, devicesMade, written);
+    probes.waylandSession = [] { return true; };
+    auto desktop = input::DesktopInput::open(InputRequest::Automatic, std::move(probes));
+    EXPECT_NE(desktop->synthesizer(), nullptr) << "keys still go through uinput";
+    EXPECT_EQ(desktop->pointer(), nullptr);
+    EXPECT_TRUE(contains(desktop->pointerReason(), "Wayland")) << desktop->pointerReason();
 }
