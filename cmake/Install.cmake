@@ -24,7 +24,9 @@ function(tc_install_program program tool script source program_folder)
     endif()
   endforeach()
   # Debian's udev reads /usr/lib/udev/rules.d, whatever libdir a multiarch build uses.
-  install(FILES ${assets}/udev/70-${program}.rules DESTINATION lib/udev/rules.d COMPONENT ${program})
+  # caliper's second rule opens /dev/uinput to the session's user, for its button functions.
+  file(GLOB rules ${assets}/udev/70-${program}.rules ${assets}/udev/70-${program}-*.rules)
+  install(FILES ${rules} DESTINATION lib/udev/rules.d COMPONENT ${program})
   set(data ${CMAKE_INSTALL_DATADIR}/${program})
   string(SUBSTRING ${program} 0 1 first)
   string(SUBSTRING ${program} 1 -1 rest)

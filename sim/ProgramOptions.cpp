@@ -45,6 +45,8 @@ ProgramOptions ProgramOptions::parse(const std::vector<std::string>& arguments) 
         } else if (argument == "--trace" || argument.rfind("--trace=", 0) == 0) {
             if (takeValue(arguments, i, "--trace", value, options.error))
                 options.traceFile = value;
+        } else if (argument == "--input" || argument.rfind("--input=", 0) == 0) {
+            takeValue(arguments, i, "--input", options.input, options.error);
         } else {
             options.error = "unknown argument: " + argument;
         }

@@ -18,6 +18,7 @@ struct ProgramOptions {
     std::filesystem::path programDir;              // --dir FOLDER (default: the executable's)
     std::string traceFile;                         // --trace FILE
     bool minimized = false;                        // --minimized: start in the tray
+    std::string input;                             // --input NAME (the mouse program checks it)
     std::string error;                             // set when the command line is wrong
 
     static ProgramOptions parse(const std::vector<std::string>& arguments);

@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     for (qsizetype i = 1; i < list.size(); ++i)
         arguments.push_back(list[i].toStdString());
     tessel::TesselOptions options = tessel::TesselOptions::parse(arguments);
+    if (options.error.empty() && !options.input.empty())
+        options.error = "unknown argument: --input"; // only the mouse program puts input in
     if (!options.error.empty()) {
         std::fprintf(stderr, "tessel: %s\n%s", options.error.c_str(), tessel::usageText().c_str());
         return 2;

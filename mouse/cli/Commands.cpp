@@ -11,6 +11,7 @@ int runAssign(CliContext& context, const std::vector<std::string>& args);
 int runServe(CliContext& context, const std::vector<std::string>& args);
 int runPress(CliContext& context, const std::vector<std::string>& args);
 int runMacro(CliContext& context, const std::vector<std::string>& args);
+int runDoctor(CliContext& context, const std::vector<std::string>& args);
 
 // Add a command here: its name, its function (in its own Cmd*.cpp) and its usage line.
 const std::vector<Command>& commands() {
@@ -23,6 +24,7 @@ const std::vector<Command>& commands() {
         {"serve", runServe, "serve                        run the button functions until interrupted"},
         {"press", runPress, "press BUTTON [--hold MS]     (--simulate) press and release a button"},
         {"macro", runMacro, "macro SUBCOMMAND ...         macro groups and macros of the active text set"},
+        {"doctor", runDoctor, "doctor                       how button functions reach the desktop, and why"},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include "mouse/app/MouseSession.h"
 #include "platform/hid/Hid.h"
+#include "platform/input/DesktopInput.h"
 #include "platform/input/FakeInput.h"
 
 #include <filesystem>
@@ -19,8 +20,8 @@ class SimMouse;
 namespace mousecli {
 
 // What every caliperctl command gets: the program folder, the device backend (real hidraw or
-// the simulated mouse), the desktop (X11, or a recording fake with --simulate) and where to
-// print. Commands print results on out, errors and progress on err, and return the exit status.
+// the simulated mouse), the desktop (uinput or X11, or a recording fake with --simulate) and
+// where to print. Commands print results on out, errors and progress on err, and return the exit status.
 struct CliContext {
     std::filesystem::path programDir;
     bool simulate = false;
@@ -31,6 +32,7 @@ struct CliContext {
     input::InputSynthesizer* synthesizer = nullptr;
     input::PointerSettings* pointer = nullptr;
     input::FakeInput* fakeDesktop = nullptr; // with --simulate: what went to the "desktop"
+    input::DesktopInput* desktop = nullptr;  // without --simulate: what was chosen and why
     mouse::ProgramLauncher* launcher = nullptr;
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;

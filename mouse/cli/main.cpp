@@ -2,8 +2,8 @@
 #include "mouse/app/ProgramLauncher.h"
 #include "mouse/cli/MouseCliContext.h"
 #include "platform/hid/TracingBackend.h"
+#include "platform/input/DesktopInput.h"
 #include "platform/input/FakeInput.h"
-#include "platform/input/X11Input.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/os/ToolOptions.h"
 #include "sim/SimBackend.h"
@@ -16,7 +16,9 @@ namespace {
 
 void printUsage(std::ostream& out) {
     out << "usage: caliperctl [--dir PROGRAM_FOLDER] [--simulate[=key=value,...]] [--trace FILE]\n"
-           "                  COMMAND [ARGS]\n\n"
+           "                  [--input=uinput|xtest] COMMAND [ARGS]\n\n"
+           "--input: how button functions reach the desktop (default: uinput when /dev/uinput\n"
+           "         can be written, else XTest on an X display)\n\n"
            "--simulate keys: model=0|1|2, level=N, vendor=N, product=N,\n"
            "                 layout=one-node|two-nodes, feature-length=N, silent, garbage,\n"
            "                 unplug-after=N, deny\n\n"
@@ -30,8 +32,12 @@ void printUsage(std::ostream& out) {
 int main(int argc, char** argv) {
     platform::ToolOptions options;
     std::string error;
-    if (!platform::parseToolOptions(argc, argv, platform::DumpMemoryOption::Refused, options, error)) {
-        std::cerr << "caliperctl: " << error << "\n";
+    input::InputRequest inputRequest = input::InputRequest::Automatic;
+    if (!platform::parseToolOptions(argc, argv, platform::DumpMemoryOption::Refused, options, error,
+                                    platform::InputOption::Accepted) ||
+        (!options.input.empty() && !input::parseInputRequest(options.input, inputRequest))) {
+        std::cerr << "caliperctl: " << (error.empty() ? "--input takes uinput or xtest" : error)
+                  << "\n";
         printUsage(std::cerr);
         return 2;
     }
@@ -54,7 +60,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<hid::Backend> backend;
     std::unique_ptr<sim::SimBackend> simBackend;
     input::FakeInput fakeDesktop;
-    std::unique_ptr<input::X11Input> x11;
+    std::unique_ptr<input::DesktopInput> desktop;
     mouse::SpawnLauncher launcher;
     if (options.simulate) {
         sim::SimMouse::Options mouseOptions;
@@ -76,16 +82,23 @@ int main(int argc, char** argv) {
     } else {
         backend = hid::makeHidrawBackend();
         context.backend = backend.get();
-        auto opened = input::X11Input::open();
-        if (opened.input) {
-            x11 = std::move(opened.input);
-            context.synthesizer = x11.get();
-            context.pointer = x11.get();
-        } else if (options.rest.front() == "serve") {
-            std::cerr << "caliperctl: " << opened.error
-                      << "; key, pointer and program functions of the buttons are off\n";
-        }
+        desktop = input::DesktopInput::open(inputRequest);
+        context.synthesizer = desktop->synthesizer();
+        context.pointer = desktop->pointer();
+        context.desktop = desktop.get();
         context.launcher = &launcher;
+        const std::string& command = options.rest.front();
+        if (command == "serve") {
+            if (!context.synthesizer)
+                std::cerr << "caliperctl: " << desktop->choice().reason
+                          << "; key and pointer functions of the buttons are off\n";
+            // Made now: the desktop needs a moment to take up a new input device, and the
+            // first button pressed would otherwise lose its first keys.
+            desktop->prepare();
+        }
+        if ((command == "serve" || command == "apply") && !context.pointer)
+            std::cerr << "caliperctl: pointer speed and wheel lines are "
+                      << desktop->pointerReason() << "\n";
     }
 
     std::unique_ptr<hid::TracingBackend> tracing;

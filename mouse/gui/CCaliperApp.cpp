@@ -4,8 +4,8 @@
 #include "mouse/gui/CCaliperDlg.h"
 #include "mouse/gui/CaliperIdentity.h"
 #include "platform/hid/TracingBackend.h"
+#include "platform/input/DesktopInput.h"
 #include "platform/input/FakeInput.h"
-#include "platform/input/X11Input.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/ui/MessageBus.h"
 #include "platform/ui/SingleInstance.h"
@@ -58,19 +58,30 @@ bool CCaliperApp::createBackend() {
 }
 
 // A simulated mouse plays its macros into a recording desktop and starts no programs; the
-// real one acts on the X desktop.
+// real one acts on the desktop through uinput or XTest, as chosen at start (or by --input).
 bool CCaliperApp::createDesktop() {
     if (m_options.simulate) {
         m_fakeDesktop = std::make_unique<input::FakeInput>();
         return true;
     }
+    input::InputRequest request = input::InputRequest::Automatic;
+    if (!m_options.input.empty() && !input::parseInputRequest(m_options.input, request)) {
+        std::fprintf(stderr, "caliper: --input takes uinput or xtest\n%s", usageText().c_str());
+        return false;
+    }
     m_launcher = std::make_unique<mouse::SpawnLauncher>();
-    auto opened = input::X11Input::open();
-    if (opened.input)
-        m_x11 = std::move(opened.input);
-    else
-        qCWarning(lcApp).noquote() << QString::fromStdString(opened.error)
-                                   << "; key, pointer and program functions of the buttons are off";
+    m_desktop = input::DesktopInput::open(request);
+    qCInfo(lcApp).noquote() << "input:" << input::inputBackendName(m_desktop->choice().backend)
+                            << "-" << QString::fromStdString(m_desktop->choice().reason);
+    if (!m_desktop->synthesizer())
+        qCWarning(lcApp).noquote() << QString::fromStdString(m_desktop->choice().reason)
+                                   << "; key and pointer functions of the buttons are off";
+    if (!m_desktop->pointer())
+        qCWarning(lcApp).noquote() << "pointer speed and wheel lines are"
+                                   << QString::fromStdString(m_desktop->pointerReason());
+    // Made now: the desktop needs a moment to take up a new input device, and the first
+    // button pressed would otherwise lose its first keys.
+    m_desktop->prepare();
     return true;
 }
 
@@ -94,9 +105,9 @@ int CCaliperApp::run() {
     setup.programDir = m_options.programDir;
     setup.backend = m_backend;
     setup.synthesizer = m_fakeDesktop ? static_cast<input::InputSynthesizer*>(m_fakeDesktop.get())
-                                      : m_x11.get();
+                                      : m_desktop->synthesizer();
     setup.pointer = m_fakeDesktop ? static_cast<input::PointerSettings*>(m_fakeDesktop.get())
-                                  : m_x11.get();
+                                  : m_desktop->pointer();
     setup.launcher = m_launcher.get();
     CCaliperDlg window(setup);
     window.setEndHandler([](int status) { QCoreApplication::exit(status); });

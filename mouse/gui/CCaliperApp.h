@@ -8,8 +8,8 @@ namespace hid {
 class Backend;
 } // namespace hid
 namespace input {
+class DesktopInput;
 class FakeInput;
-class X11Input;
 } // namespace input
 namespace mouse {
 class SpawnLauncher;
@@ -50,7 +50,7 @@ private:
     std::unique_ptr<hid::Backend> m_tracingBackend;
     hid::Backend* m_backend = nullptr;
     std::unique_ptr<input::FakeInput> m_fakeDesktop;
-    std::unique_ptr<input::X11Input> m_x11;
+    std::unique_ptr<input::DesktopInput> m_desktop;
     std::unique_ptr<mouse::SpawnLauncher> m_launcher;
 };
 

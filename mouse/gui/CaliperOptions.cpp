@@ -14,6 +14,8 @@ std::string usageText() {
            "  --dir FOLDER                program folder (default: the folder of caliper)\n"
            "  --trace FILE                write every report exchanged with the mouse\n"
            "  --minimized                 start in the notification area (as at login)\n"
+           "  --input=uinput|xtest        how button functions reach the desktop (default:\n"
+           "                              uinput when /dev/uinput can be written, else XTest)\n"
            "  --help                      show this help and end\n"
            "  --version                   show the version and end\n";
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <linux/input-event-codes.h>
+
 namespace input {
 namespace {
 
@@ -26,6 +28,29 @@ constexpr std::array<uint16_t, 0x95> kKeys = {
     0, 0, 0, 122, 123, 90, 91, 85,                           // 0x8D-0x94: Korean and Japanese keys
 };
 
+// Device key codes 0xA6-0xB7 are no keyboard usages in our macros: a recorded multimedia or
+// browser key keeps its virtual-key code there (the layout tables pass these codes through),
+// so they are played as the Linux key a keyboard's own media key sends.
+constexpr uint16_t kMediaFirst = 0xA6;
+constexpr std::array<uint16_t, 0x12> kMediaKeys = {
+    KEY_BACK, KEY_FORWARD, KEY_REFRESH, KEY_STOP, KEY_SEARCH, KEY_BOOKMARKS, // 0xA6-0xAB: browser
+    KEY_HOMEPAGE,                                                           // 0xAC: browser home
+    KEY_MUTE, KEY_VOLUMEDOWN, KEY_VOLUMEUP,                                 // 0xAD-0xAF: volume
+    KEY_NEXTSONG, KEY_PREVIOUSSONG, KEY_STOPCD, KEY_PLAYPAUSE,              // 0xB0-0xB3: media
+    KEY_MAIL, KEY_MEDIA, KEY_COMPUTER, KEY_CALC,                            // 0xB4-0xB7: launch keys
+};
+
+// The keypad's Clear and Separator keys reach our macros only from keys captured without a
+// position (the keysyms Clear, KP_Begin, KP_Separator). On a PC keyboard those are keypad 5
+// with Num Lock off and the keypad comma, so they are played on those keys.
+uint16_t keypadAlias(uint8_t usage) {
+    switch (usage) {
+    case 0x9C: return KEY_KP5;
+    case 0x9F: return KEY_KPCOMMA;
+    default: return 0;
+    }
+}
+
 // HID usages 0xE0-0xE7: left Ctrl, Shift, Alt, Super, right Ctrl, Shift, Alt, Super.
 constexpr std::array<uint16_t, 8> kModifiers = {29, 42, 56, 125, 97, 54, 100, 126};
 
@@ -34,9 +59,11 @@ constexpr std::array<uint16_t, 8> kModifiers = {29, 42, 56, 125, 97, 54, 100, 12
 uint16_t linuxKeyForUsage(uint8_t usage) {
     if (usage < kKeys.size())
         return kKeys[usage];
+    if (usage >= kMediaFirst && usage < kMediaFirst + kMediaKeys.size())
+        return kMediaKeys[usage - kMediaFirst];
     if (usage >= 0xE0 && usage <= 0xE7)
         return kModifiers[usage - 0xE0];
-    return 0;
+    return keypadAlias(usage);
 }
 
 } // namespace input

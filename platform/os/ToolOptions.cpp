@@ -3,7 +3,7 @@
 namespace platform {
 
 bool parseToolOptions(int argc, char** argv, DumpMemoryOption dumpMemory, ToolOptions& options,
-                      std::string& error) {
+                      std::string& error, InputOption input) {
     int i = 1;
     auto value = [&](const std::string& name, std::string& into) {
         if (i + 1 >= argc) {
@@ -30,6 +30,11 @@ bool parseToolOptions(int argc, char** argv, DumpMemoryOption dumpMemory, ToolOp
                 return false;
         } else if (arg == "--dump-memory" && dumpMemory == DumpMemoryOption::Accepted) {
             if (!value(arg, options.dumpMemory))
+                return false;
+        } else if (arg.rfind("--input=", 0) == 0 && input == InputOption::Accepted) {
+            options.input = arg.substr(8);
+        } else if (arg == "--input" && input == InputOption::Accepted) {
+            if (!value(arg, options.input))
                 return false;
         } else if (arg.rfind("--", 0) == 0 && arg != "--help") {
             error = "unknown option " + arg;

@@ -55,6 +55,7 @@ dpkg_root=(dpkg --root="$root" --force-depends --force-not-root --force-script-c
   { cat "$scratch/dpkg.log" >&2; fail "dpkg --install"; }
 for file in usr/bin/tessel usr/bin/tesselctl usr/bin/caliper usr/bin/caliperctl \
             usr/lib/udev/rules.d/70-tessel.rules usr/lib/udev/rules.d/70-caliper.rules \
+            usr/lib/udev/rules.d/70-caliper-uinput.rules \
             usr/share/tessel/config/config.ini usr/share/caliper/config.ini \
             usr/share/man/man1/tesselctl.1.gz usr/share/bash-completion/completions/caliperctl \
             usr/share/applications/org.tesselcaliper.Tessel.desktop \

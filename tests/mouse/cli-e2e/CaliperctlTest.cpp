@@ -171,3 +171,31 @@ TEST_F(Caliperctl, NoPermissionNamesTheUdevRule) {
 }
 
 } // namespace
+
+TEST_F(Caliperctl, DoctorSaysHowButtonFunctionsReachTheDesktop) {
+    struct Case {
+        const char* name;
+        std::string command;
+        int status;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"simulated mouse", "--simulate doctor", 0, {"input: recording desktop (--simulate)"}},
+        {"XTest asked for without a display",
+         "--input=xtest doctor",
+         1,
+         {"input: off (--input=xtest: no X display (DISPLAY is not set))",
+          "pointer speed and wheel lines: left alone (no X display"}},
+        {"an unknown backend name", "--input=wayland doctor", 2, {"--input takes uinput or xtest"}},
+    };
+    for (const Case& c : cases) {
+        // A session without X or Wayland, whatever the machine running the test has.
+        const toolrun::Run run =
+            toolrun::run("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE " +
+                         quoted(std::string(TC_MOUSE_DIR) + "/caliperctl") + " --dir " +
+                         quoted(folder.string()) + " " + c.command);
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out;
+        for (const std::string& part : c.said)
+            EXPECT_TRUE(contains(run.out, part)) << c.name << "\n" << run.out;
+    }
+}
