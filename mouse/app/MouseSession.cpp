@@ -39,6 +39,13 @@ StartResult MouseSession::openDevice() {
     const bool found = m_link.open();
     m_levelByte = m_link.firstExchange();
     m_store->setModel(m_link.model());
+    if (found && !m_link.levelAnswered())
+        return {false, m_product.name(m_english) +
+                           ": the mouse did not answer the level query (or answered with "
+                           "something else); nothing was sent."};
+    if (found && m_link.failedSends() != 0)
+        return {false, m_product.name(m_english) +
+                           ": the mouse went away during the first exchange."};
     if (found)
         return {};
     std::string error = m_product.name(m_english) + ": no mouse was found.";
@@ -56,7 +63,8 @@ StartResult MouseSession::start() {
     if (m_setup.startWorkers)
         startWorkers();
     loadProfileAndMacros();
-    applyProfile();
+    if (const SendResult sent = applyProfile(); !sent.ok)
+        return {false, m_product.name(m_english) + ": " + sent.error};
     return {};
 }
 
@@ -67,7 +75,7 @@ void MouseSession::loadProfileAndMacros() {
     m_constantMacros.load(m_setup.programDir / "constMacro.dat", m_keys);
 }
 
-void MouseSession::applyProfile() { m_sender->applyProfile(); }
+SendResult MouseSession::applyProfile() { return m_sender->applyProfile(); }
 
 void MouseSession::startWorkers() {
     const MouseModel model = m_link.model();
