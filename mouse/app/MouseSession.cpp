@@ -1,6 +1,7 @@
 #include "mouse/app/MouseSession.h"
 
 #include "common/keys/LanguageFolder.h"
+#include "platform/ini/SafeFiles.h"
 
 namespace mouse {
 
@@ -12,6 +13,8 @@ MouseSession::MouseSession(SessionSetup setup)
 MouseSession::~MouseSession() { stopWorkers(); }
 
 void MouseSession::readSettings() {
+    // Temporary files a killed program left beside config.ini go first.
+    ini::removeStaleTemporaries(m_setup.programDir);
     const ini::IniDocument config = ini::IniDocument::load(m_configFile);
     m_product = ProductInfo::read(config);
     m_english = keys::mouseUsesEnglish(config.readInt("Init", "VER_SEL", 4));

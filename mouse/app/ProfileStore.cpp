@@ -1,6 +1,7 @@
 #include "mouse/app/ProfileStore.h"
 
 #include "mouse/app/SettingsFileCheck.h"
+#include "platform/ini/SafeFiles.h"
 
 #include <algorithm>
 #include <system_error>
@@ -10,20 +11,15 @@ namespace {
 
 std::string decimal(long value) { return std::to_string(value); }
 
-// Copies a whole file so that the target is either the old file or the complete new one.
+// Copies a whole file so that the target is either the old file or the complete new one:
+// the source is read with the checks of every outside file, the target replaced atomically
+// (a fresh temporary name each time, so nothing planted beside the target is written through).
 StoreResult copyWhole(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::error_code error;
-    std::filesystem::path temporary = to;
-    temporary += ".part";
-    std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (!error)
-        std::filesystem::rename(temporary, to, error);
-    if (error) {
-        std::filesystem::remove(temporary);
-        return {false, "Cannot copy " + from.string() + " to " + to.string() + ": " +
-                           error.message()};
-    }
+    const ini::OutsideFile read = ini::readOutsideFile(from, ini::kSettingsFileLimit);
+    if (!read.ok)
+        return {false, "Cannot copy: " + read.error};
+    if (const ini::WriteResult written = ini::writeFileAtomically(to, read.bytes); !written.ok)
+        return {false, written.error};
     return {};
 }
 
@@ -145,42 +141,46 @@ void ProfileStore::writeSection(ini::IniDocument& config, int number) const {
     put("FIRE_TIME", static_cast<int32_t>(p.fireTime));
 }
 
-ini::WriteResult ProfileStore::write(int number) {
+// Every change of config.ini reads, changes and replaces it under the folder's lock, so the
+// window, caliperctl and a second copy never lose one another's changes.
+ini::WriteResult ProfileStore::change(const std::function<void(ini::IniDocument&)>& edit) {
+    ini::FolderLock folderLock(m_configFile.parent_path());
     ini::IniDocument config = ini::IniDocument::load(m_configFile);
     std::lock_guard lock(m_mutex);
-    writeSection(config, number);
+    edit(config);
     return config.save(m_configFile);
+}
+
+ini::WriteResult ProfileStore::write(int number) {
+    return change([&](ini::IniDocument& config) { writeSection(config, number); });
 }
 
 ini::WriteResult ProfileStore::shortWrite() {
-    ini::IniDocument config = ini::IniDocument::load(m_configFile);
-    std::lock_guard lock(m_mutex);
-    const std::string section = sectionName(m_current);
-    for (int i = 0; i < m_product.buttonCount; ++i)
-        config.writeString(section, "K" + decimal(i),
-                           decimal(m_profile.buttonCodes[static_cast<size_t>(i)]));
-    config.writeString("Init", "CurConfig", decimal(m_current));
-    return config.save(m_configFile);
+    return change([&](ini::IniDocument& config) {
+        const std::string section = sectionName(m_current);
+        for (int i = 0; i < m_product.buttonCount; ++i)
+            config.writeString(section, "K" + decimal(i),
+                               decimal(m_profile.buttonCodes[static_cast<size_t>(i)]));
+        config.writeString("Init", "CurConfig", decimal(m_current));
+    });
 }
 
 ini::WriteResult ProfileStore::levelWrite(int number) {
-    ini::IniDocument config = ini::IniDocument::load(m_configFile);
-    std::lock_guard lock(m_mutex);
-    config.writeString(sectionName(number), "DPI_LEVEL", decimal(m_profile.dpiLevel));
-    return config.save(m_configFile);
+    return change([&](ini::IniDocument& config) {
+        config.writeString(sectionName(number), "DPI_LEVEL", decimal(m_profile.dpiLevel));
+    });
 }
 
 ini::WriteResult ProfileStore::rateWrite(int number) {
-    ini::IniDocument config = ini::IniDocument::load(m_configFile);
-    std::lock_guard lock(m_mutex);
-    config.writeString(sectionName(number), "USB_SPEED", decimal(m_profile.reportRate));
-    return config.save(m_configFile);
+    return change([&](ini::IniDocument& config) {
+        config.writeString(sectionName(number), "USB_SPEED", decimal(m_profile.reportRate));
+    });
 }
 
 ini::WriteResult ProfileStore::writeCurrentNumber() {
-    ini::IniDocument config = ini::IniDocument::load(m_configFile);
-    config.writeString("Init", "CurConfig", decimal(currentNumber()));
-    return config.save(m_configFile);
+    return change([&](ini::IniDocument& config) {
+        config.writeString("Init", "CurConfig", decimal(m_current));
+    });
 }
 
 void ProfileStore::switchTo(int number) {
@@ -225,11 +225,15 @@ void ProfileStore::reset() {
     p.wheelSpeed = 2;
     p.fireTime = 50;
     p.reportRate = 2;
-    write(1);
-    for (int number = 5; number >= 2; --number) {
-        load(number, ProfileSource::Preset);
-        write(number);
-    }
+    // All five profiles are replaced in one write of config.ini: a crash leaves the old
+    // profiles or the factory ones, never a mix.
+    change([&](ini::IniDocument& config) {
+        writeSection(config, 1);
+        for (int number = 5; number >= 2; --number) {
+            readSection(config, presetSection(number));
+            writeSection(config, number);
+        }
+    });
     load(m_current, ProfileSource::Saved);
 }
 
@@ -239,19 +243,32 @@ StoreResult ProfileStore::exportTo(const std::filesystem::path& target) {
     return copyWhole(m_configFile, target);
 }
 
+// The chosen file is read once (regular files of settings size only) and checked; the old
+// config.ini is kept as config_backup.ini, then config.ini is replaced in one step by the
+// imported settings with the current profile number, so nothing is written on a refusal and a
+// crash leaves the old settings or the imported ones.
 StoreResult ProfileStore::importFrom(const std::filesystem::path& source) {
-    if (StoreResult check = checkSettingsFile(source); !check.ok)
+    const ini::OutsideFile read = ini::readOutsideFile(source, ini::kSettingsFileLimit);
+    if (!read.ok)
+        return {false, "Cannot import: " + read.error + ". Your settings are unchanged."};
+    if (StoreResult check = checkSettingsFile(source, read.bytes); !check.ok)
         return check;
+    ini::FolderLock folderLock(m_configFile.parent_path());
     const std::filesystem::path backup = m_configFile.parent_path() / "config_backup.ini";
-    if (std::filesystem::exists(m_configFile)) {
+    std::error_code error;
+    if (std::filesystem::exists(m_configFile, error)) {
         if (StoreResult kept = copyWhole(m_configFile, backup); !kept.ok)
             return kept;
     }
-    if (StoreResult copied = copyWhole(source, m_configFile); !copied.ok)
-        return copied;
+    ini::IniDocument imported = ini::IniDocument::fromBytes(read.bytes);
     std::lock_guard lock(m_mutex);
-    load(m_current, ProfileSource::Saved);
-    if (auto written = shortWrite(); !written.ok)
+    readSection(imported, sectionName(m_current));
+    const std::string section = sectionName(m_current);
+    for (int i = 0; i < m_product.buttonCount; ++i)
+        imported.writeString(section, "K" + decimal(i),
+                             decimal(m_profile.buttonCodes[static_cast<size_t>(i)]));
+    imported.writeString("Init", "CurConfig", decimal(m_current));
+    if (const ini::WriteResult written = imported.save(m_configFile); !written.ok)
         return {false, written.error};
     return {};
 }

@@ -72,6 +72,7 @@ private:
     std::string presetSection(int number) const;
     void readSection(const ini::IniDocument& config, const std::string& section);
     void writeSection(ini::IniDocument& config, int number) const;
+    ini::WriteResult change(const std::function<void(ini::IniDocument&)>& edit);
 
     std::filesystem::path m_configFile;
     const ProductInfo& m_product;

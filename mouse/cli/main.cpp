@@ -1,4 +1,5 @@
 // caliperctl: the mouse side of caliper without a window, for scripting, tests and headless use.
+#include "platform/ini/SafeFiles.h"
 #include "mouse/app/ProgramLauncher.h"
 #include "mouse/cli/MouseCliContext.h"
 #include "platform/hid/TracingBackend.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
 
     mousecli::CliContext context;
     context.programDir = options.dir.empty() ? platform::programFolder() : options.dir;
+    // What a killed run left behind beside the settings goes before anything reads them.
+    ini::removeStaleTemporaries(context.programDir);
     context.simulate = options.simulate;
     context.out = &std::cout;
     context.err = &std::cerr;

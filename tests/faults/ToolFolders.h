@@ -21,7 +21,9 @@ struct ProgramCopy {
     // The tool's command line on this folder; arguments are quoted by the caller.
     std::string commandLine(const std::string& arguments) const;
     toolrun::Run run(const std::string& arguments) const;
-    std::filesystem::path config() const { return folder / "config.ini"; }
+    std::filesystem::path config() const {
+        return tool == Tool::Keyboard ? folder / "config" / "config.ini" : folder / "config.ini";
+    }
     // The text of one [section] of config.ini, empty when it is missing.
     std::string section(const std::string& name) const;
 };
