@@ -10,8 +10,9 @@ ProfileSender::ProfileSender(ProfileStore& store, MouseCommands& commands,
     : m_store(store), m_commands(commands), m_product(product), m_buttons(buttons),
       m_macros(macros), m_pointer(pointer) {}
 
+// The settings file is written once, after the sequence: a crash during the sends leaves it
+// as it was.
 SendResult ProfileSender::applyProfile() {
-    m_store.writeCurrentNumber();
     const MouseProfile profile = m_store.profile();
     MouseLink& link = m_commands.link();
     const uint64_t failedBefore = link.failedSends();
@@ -26,9 +27,7 @@ SendResult ProfileSender::applyProfile() {
             result = {false, "the mouse did not take the settings (was it unplugged?); "
                              "the profile was not applied"};
     }
-    if (result.ok)
-        m_store.write(ProfileStore::kSentSection);
-    m_store.write(m_store.currentNumber());
+    m_store.writeApplied(result.ok);
     if (m_changed)
         m_changed();
     return result;

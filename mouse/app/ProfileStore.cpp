@@ -183,6 +183,15 @@ ini::WriteResult ProfileStore::writeCurrentNumber() {
     });
 }
 
+ini::WriteResult ProfileStore::writeApplied(bool sent) {
+    return change([&](ini::IniDocument& config) {
+        config.writeString("Init", "CurConfig", decimal(m_current));
+        if (sent)
+            writeSection(config, kSentSection);
+        writeSection(config, m_current);
+    });
+}
+
 void ProfileStore::switchTo(int number) {
     std::lock_guard lock(m_mutex);
     shortWrite();
@@ -191,11 +200,14 @@ void ProfileStore::switchTo(int number) {
 }
 
 // The settings last sent to the mouse become current again, at the DPI level the mouse is at.
+// One write: a crash leaves the profile as it was or replaced by the settings last sent.
 void ProfileStore::discard() {
     std::lock_guard lock(m_mutex);
-    levelWrite(kSentSection);
-    load(kSentSection, ProfileSource::Saved);
-    write(m_current);
+    change([&](ini::IniDocument& config) {
+        config.writeString(sectionName(kSentSection), "DPI_LEVEL", decimal(m_profile.dpiLevel));
+        readSection(config, sectionName(kSentSection));
+        writeSection(config, m_current);
+    });
 }
 
 ini::WriteResult ProfileStore::save() { return write(currentNumber()); }

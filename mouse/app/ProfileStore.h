@@ -50,6 +50,9 @@ public:
     ini::WriteResult levelWrite(int number);
     ini::WriteResult rateWrite(int number);
     ini::WriteResult writeCurrentNumber();
+    // After "apply profile": "CurConfig", the profile's own section and, when every report
+    // reached the mouse, the record of the settings last sent, in one write.
+    ini::WriteResult writeApplied(bool sent);
 
     // The store's side of the main window's controls; none of them sends to the mouse.
     void switchTo(int number);

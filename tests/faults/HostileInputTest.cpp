@@ -156,11 +156,17 @@ TEST(HostileInput, TheLanguageSettingNeverLeadsOutOfTheProgramFolder) {
     std::string config = toolrun::readText(copy.config());
     config.replace(config.find("VER_SEL=1"), 9, "VER_SEL=..");
     toolrun::writeText(copy.config(), config);
-    const auto before = toolrun::snapshot(outside);
+    // "../skins/0_INI_.../macro" as the setting would name it, planted beside the program
+    // folder: the tool must not take it for its own.
+    fs::create_directories(outside / "skins");
+    fs::copy(copy.folder / "1/skins/1_INI_EN", outside / "skins/0_INI_CN", fs::copy_options::recursive);
+    auto before = toolrun::snapshot(outside);
+    std::erase_if(before, [](const auto& file) { return file.first.rfind("program/", 0) == 0; });
     copy.run("macro new-group X");
-    copy.run("macro reset");
-    for (const auto& [file, text] : toolrun::snapshot(outside))
-        EXPECT_TRUE(file.rfind("program/", 0) == 0) << file << " was written outside the program folder";
+    copy.run("macro delete-group Office");
+    auto after = toolrun::snapshot(outside);
+    std::erase_if(after, [](const auto& file) { return file.first.rfind("program/", 0) == 0; });
+    EXPECT_EQ(after, before) << "a file outside the program folder was written";
 }
 
 TEST(HostileInput, LeftoverTemporariesAreClearedAtTheNextStart) {

@@ -93,6 +93,10 @@ TEST(KillSweep, EveryStateChangingCommandLeavesTheOldOrTheNewState) {
         {Tool::Keyboard, {"macro delete-group Office"}, "macro reset"},
         {Tool::Keyboard, {}, "macro new-macro Gaming Jump"},
         {Tool::Keyboard, {}, "macro delete-macro Office Copy"},
+        {Tool::Keyboard, {}, "macro rename-macro Office Copy Duplicate"},
+        {Tool::Keyboard, {"profile switch 5"}, "profile delete"},
+        {Tool::Keyboard, {}, "assign 10 F5"},
+        {Tool::Keyboard, {}, "--simulate apply --profile 3"},
         {Tool::Mouse, {}, "--simulate profile switch 2"},
         {Tool::Mouse, {"--simulate assign 1 9 --yes"}, "--simulate profile reset"},
         {Tool::Mouse, {"--simulate profile export FILES/settings.ini", "--simulate assign 2 9 --yes"},
@@ -106,6 +110,11 @@ TEST(KillSweep, EveryStateChangingCommandLeavesTheOldOrTheNewState) {
          "--simulate macro import FILES/Travel.dat"},
         {Tool::Mouse, {"--simulate macro delete-group Office"}, "--simulate macro reset"},
         {Tool::Mouse, {}, "--simulate macro new-macro Gaming Jump"},
+        {Tool::Mouse, {}, "--simulate macro rename-macro Office Copy Duplicate"},
+        {Tool::Mouse, {}, "--simulate macro delete-macro Office Copy"},
+        {Tool::Mouse, {"--simulate assign 3 9 --yes", "--simulate profile switch 2"},
+         "--simulate profile discard"},
+        {Tool::Mouse, {}, "--simulate apply --profile 3"},
     };
     toolrun::ScratchFolder scratch(testName());
     std::mutex mutex;
