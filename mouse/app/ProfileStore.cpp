@@ -143,10 +143,12 @@ void ProfileStore::writeSection(ini::IniDocument& config, int number) const {
 
 // Every change of config.ini reads, changes and replaces it under the folder's lock, so the
 // window, caliperctl and a second copy never lose one another's changes.
+// The store's lock comes first, the folder's second, everywhere: the action thread and the
+// window thread both write, and the other order would let them wait on each other.
 ini::WriteResult ProfileStore::change(const std::function<void(ini::IniDocument&)>& edit) {
+    std::lock_guard lock(m_mutex);
     ini::FolderLock folderLock(m_configFile.parent_path());
     ini::IniDocument config = ini::IniDocument::load(m_configFile);
-    std::lock_guard lock(m_mutex);
     edit(config);
     return config.save(m_configFile);
 }
@@ -265,6 +267,7 @@ StoreResult ProfileStore::importFrom(const std::filesystem::path& source) {
         return {false, "Cannot import: " + read.error + ". Your settings are unchanged."};
     if (StoreResult check = checkSettingsFile(source, read.bytes); !check.ok)
         return check;
+    std::lock_guard lock(m_mutex);
     ini::FolderLock folderLock(m_configFile.parent_path());
     const std::filesystem::path backup = m_configFile.parent_path() / "config_backup.ini";
     std::error_code error;
@@ -273,7 +276,6 @@ StoreResult ProfileStore::importFrom(const std::filesystem::path& source) {
             return kept;
     }
     ini::IniDocument imported = ini::IniDocument::fromBytes(read.bytes);
-    std::lock_guard lock(m_mutex);
     readSection(imported, sectionName(m_current));
     const std::string section = sectionName(m_current);
     for (int i = 0; i < m_product.buttonCount; ++i)

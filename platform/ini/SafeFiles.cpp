@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,11 +29,18 @@ std::string refusal(const fs::path& file, const std::string& why) {
     return "\"" + file.string() + "\" " + why;
 }
 
-// Process-wide state of the folder locks: one descriptor per locked folder and how deep the
-// holding thread has nested it.
-struct LockTable {
+// Process-wide state of the folder locks: per folder, a mutex that orders the process's own
+// threads, the descriptor that holds the flock and how deep the holding thread has nested it.
+// Entries stay for the life of the process (a program uses a handful of folders).
+struct FolderEntry {
     std::recursive_mutex mutex;
-    std::map<std::string, std::pair<int, int>> held; // folder -> (descriptor, depth)
+    int descriptor = -1;
+    int depth = 0;
+};
+
+struct LockTable {
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<FolderEntry>> folders;
 };
 
 LockTable& lockTable() {
@@ -216,33 +224,49 @@ void removeStaleTemporaries(const fs::path& folder) {
     }
 }
 
+namespace {
+
+FolderEntry& folderEntry(const std::string& key) {
+    LockTable& table = lockTable();
+    std::lock_guard lock(table.mutex);
+    std::unique_ptr<FolderEntry>& entry = table.folders[key];
+    if (!entry)
+        entry = std::make_unique<FolderEntry>();
+    return *entry;
+}
+
+} // namespace
+
 FolderLock::FolderLock(const fs::path& folder) {
     std::error_code error;
     const fs::path absolute = fs::absolute(folder, error);
-    m_key = (error ? folder : absolute).lexically_normal().string();
-    LockTable& table = lockTable();
-    table.mutex.lock();
-    auto& [descriptor, depth] = table.held[m_key];
-    if (depth++ > 0)
+    const std::string path = (error ? folder : absolute).lexically_normal().string();
+    // One folder reached by two paths (a link on the way) is one entry: a second flock of the
+    // same folder through another descriptor would wait on this process itself.
+    struct stat info {};
+    m_key = ::stat(path.c_str(), &info) == 0
+                ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
+                : path;
+    FolderEntry& entry = folderEntry(m_key);
+    entry.mutex.lock();
+    if (entry.depth++ > 0)
         return;
-    descriptor = ::open(m_key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    entry.descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // Without the folder (it is being created) there is nothing to share yet; the process's
     // own lock still orders its threads.
-    if (descriptor >= 0) {
-        while (::flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
+    if (entry.descriptor >= 0) {
+        while (::flock(entry.descriptor, LOCK_EX) != 0 && errno == EINTR) {
         }
     }
 }
 
 FolderLock::~FolderLock() {
-    LockTable& table = lockTable();
-    auto it = table.held.find(m_key);
-    if (it != table.held.end() && --it->second.second == 0) {
-        if (it->second.first >= 0)
-            ::close(it->second.first); // closing the only descriptor releases the flock
-        table.held.erase(it);
+    FolderEntry& entry = folderEntry(m_key);
+    if (--entry.depth == 0 && entry.descriptor >= 0) {
+        ::close(entry.descriptor); // closing the only descriptor releases the flock
+        entry.descriptor = -1;
     }
-    table.mutex.unlock();
+    entry.mutex.unlock();
 }
 
 } // namespace ini

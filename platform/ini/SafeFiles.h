@@ -70,7 +70,7 @@ void removeStaleTemporaries(const std::filesystem::path& folder);
 // An advisory lock (flock) on a folder, held from construction to destruction, taken by every
 // read-change-replace of a file in that folder. Locks of one process nest: a thread that holds
 // a folder's lock may take it again, and other threads of the process wait as other processes
-// do.
+// do. Whoever holds two folder locks takes the outer folder's first.
 class FolderLock {
   public:
     explicit FolderLock(const std::filesystem::path& folder);
