@@ -187,6 +187,10 @@ ini::WriteResult ProfileStore::writeCurrentNumber() {
 
 ini::WriteResult ProfileStore::writeApplied(bool sent) {
     return change([&](ini::IniDocument& config) {
+        if (m_pending) {
+            config = std::move(*m_pending);
+            m_pending.reset();
+        }
         config.writeString("Init", "CurConfig", decimal(m_current));
         if (sent)
             writeSection(config, kSentSection);
@@ -214,7 +218,7 @@ void ProfileStore::discard() {
 
 ini::WriteResult ProfileStore::save() { return write(currentNumber()); }
 
-void ProfileStore::reset() {
+void ProfileStore::reset(WriteTime when) {
     std::lock_guard lock(m_mutex);
     MouseProfile& p = m_profile;
     for (int i = 0; i < m_product.buttonCount; ++i)
@@ -241,14 +245,21 @@ void ProfileStore::reset() {
     p.reportRate = 2;
     // All five profiles are replaced in one write of config.ini: a crash leaves the old
     // profiles or the factory ones, never a mix.
-    change([&](ini::IniDocument& config) {
+    const auto resetSections = [&](ini::IniDocument& config) {
         writeSection(config, 1);
         for (int number = 5; number >= 2; --number) {
             readSection(config, presetSection(number));
             writeSection(config, number);
         }
-    });
-    load(m_current, ProfileSource::Saved);
+        readSection(config, sectionName(m_current));
+    };
+    if (when == WriteTime::Now) {
+        change(resetSections);
+        return;
+    }
+    ini::IniDocument config = ini::IniDocument::load(m_configFile);
+    resetSections(config);
+    m_pending = std::move(config);
 }
 
 StoreResult ProfileStore::exportTo(const std::filesystem::path& target) {
@@ -261,7 +272,7 @@ StoreResult ProfileStore::exportTo(const std::filesystem::path& target) {
 // config.ini is kept as config_backup.ini, then config.ini is replaced in one step by the
 // imported settings with the current profile number, so nothing is written on a refusal and a
 // crash leaves the old settings or the imported ones.
-StoreResult ProfileStore::importFrom(const std::filesystem::path& source) {
+StoreResult ProfileStore::importFrom(const std::filesystem::path& source, WriteTime when) {
     const ini::OutsideFile read = ini::readOutsideFile(source, ini::kSettingsFileLimit);
     if (!read.ok)
         return {false, "Cannot import: " + read.error + ". Your settings are unchanged."};
@@ -282,6 +293,10 @@ StoreResult ProfileStore::importFrom(const std::filesystem::path& source) {
         imported.writeString(section, "K" + decimal(i),
                              decimal(m_profile.buttonCodes[static_cast<size_t>(i)]));
     imported.writeString("Init", "CurConfig", decimal(m_current));
+    if (when == WriteTime::WithNextApply) {
+        m_pending = std::move(imported);
+        return {};
+    }
     if (const ini::WriteResult written = imported.save(m_configFile); !written.ok)
         return {false, written.error};
     return {};

@@ -71,8 +71,9 @@ int runProfile(CliContext& context, const std::vector<std::string>& args) {
         return status;
     session.loadProfileAndMacros();
     if (verb == "reset") {
-        store.reset();
-    } else if (mouse::StoreResult imported = store.importFrom(args[1]); !imported.ok) {
+        store.reset(mouse::WriteTime::WithNextApply);
+    } else if (mouse::StoreResult imported = store.importFrom(args[1], mouse::WriteTime::WithNextApply);
+               !imported.ok) {
         return report(context, imported, "");
     }
     if (const mouse::SendResult sent = session.applyProfile(); !sent.ok) {

@@ -97,6 +97,10 @@ TEST(KillSweep, EveryStateChangingCommandLeavesTheOldOrTheNewState) {
         {Tool::Keyboard, {"profile switch 5"}, "profile delete"},
         {Tool::Keyboard, {}, "assign 10 F5"},
         {Tool::Keyboard, {}, "--simulate apply --profile 3"},
+        {Tool::Keyboard, {"profile switch 4"}, "profile switch 5"},
+        {Tool::Keyboard, {}, "assign-macro 12 1 2"},
+        {Tool::Keyboard, {"macro new-group Extra"}, "macro rename-group Gaming Play"},
+        {Tool::Keyboard, {"profile switch 3", "profile delete"}, "profile new"},
         {Tool::Mouse, {}, "--simulate profile switch 2"},
         {Tool::Mouse, {"--simulate assign 1 9 --yes"}, "--simulate profile reset"},
         {Tool::Mouse, {"--simulate profile export FILES/settings.ini", "--simulate assign 2 9 --yes"},
@@ -115,6 +119,10 @@ TEST(KillSweep, EveryStateChangingCommandLeavesTheOldOrTheNewState) {
         {Tool::Mouse, {"--simulate assign 3 9 --yes", "--simulate profile switch 2"},
          "--simulate profile discard"},
         {Tool::Mouse, {}, "--simulate apply --profile 3"},
+        {Tool::Mouse, {"--simulate profile switch 3"}, "--simulate profile switch 4"},
+        {Tool::Mouse, {}, "--simulate assign 4 256 --yes"},
+        {Tool::Mouse, {"--simulate macro new-group Extra"}, "--simulate macro rename-group Gaming Play"},
+        {Tool::Mouse, {"--simulate profile switch 4"}, "--simulate profile reset"},
     };
     toolrun::ScratchFolder scratch(testName());
     std::mutex mutex;
