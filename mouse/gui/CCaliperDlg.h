@@ -79,6 +79,8 @@ private:
     void handleDeviceChange(const ui::WindowMessage& message);
     void endWithMouse();
     void releaseOn(int index);
+    // "apply profile", telling the user when the mouse did not take the whole profile.
+    void applyProfile();
     void end(int status);
     int lastHitRecord() const;
     int hitTest(QPoint point) const;
