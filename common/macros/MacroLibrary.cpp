@@ -3,6 +3,7 @@
 #include "common/macros/GroupListFile.h"
 #include "common/macros/MacroFolder.h"
 #include "common/macros/MacroName.h"
+#include "platform/ini/SafeFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +17,33 @@ namespace macros {
 template <class Format>
 MacroLibrary<Format>::MacroLibrary(fs::path macroFolder, fs::path resetFolder,
                                    const keys::MacVkAndText& keys)
-    : m_folder(std::move(macroFolder)), m_resetFolder(std::move(resetFolder)), m_keys(keys) {}
+    : m_folder(std::move(macroFolder)), m_resetFolder(std::move(resetFolder)), m_keys(keys) {
+    // What a killed process left behind: first a macro folder that a reset had moved aside,
+    // then temporary files in the folder itself.
+    if (!m_folder.empty()) {
+        ini::removeStaleTemporaries(m_folder.parent_path());
+        ini::removeStaleTemporaries(m_folder);
+    }
+}
+
+// Another program (the window, the other tool, a second copy) may have changed the list
+// since this one read it: operations that change it start from the list on disk, under the
+// folder's lock. The open group stays open when it is still listed.
+template <class Format> void MacroLibrary<Format>::refreshGroups() {
+    const ini::IniDocument document = ini::IniDocument::load(m_folder / GroupListFile::kFileName);
+    if (!document.exists())
+        return;
+    std::vector<std::string> groups = GroupListFile::read(document, Format::kMaxGroupNameChars);
+    if (groups == m_groups)
+        return;
+    const std::string open =
+        m_openGroup >= 0 && m_openGroup < groupCount() ? m_groups[m_openGroup] : std::string();
+    m_groups = std::move(groups);
+    m_openGroup = open.empty() ? -1 : findGroup(open);
+    if (m_openGroup < 0)
+        clearRecords();
+    loadMacroNames();
+}
 
 template <class Format> int MacroLibrary<Format>::findGroup(std::string_view name) const {
     const auto it = std::find(m_groups.begin(), m_groups.end(), name);
@@ -87,6 +114,7 @@ template <class Format> MacroNotice MacroLibrary<Format>::loadGroupList() {
 }
 
 template <class Format> MacroNotice MacroLibrary<Format>::saveGroupList() const {
+    ini::FolderLock lock(m_folder);
     const fs::path listFile = m_folder / GroupListFile::kFileName;
     ini::IniDocument document = ini::IniDocument::load(listFile);
     GroupListFile::write(document, m_groups, Format::kWritesAllListKeys);
@@ -120,6 +148,7 @@ template <class Format> MacroNotice MacroLibrary<Format>::loadGroup(int group) {
 template <class Format> MacroNotice MacroLibrary<Format>::saveMacro(int index) const {
     if (index < 0 || index >= m_info.macroCount)
         return {};
+    ini::FolderLock lock(m_folder);
     const fs::path file = groupFile(m_openGroup);
     ini::IniDocument document = ini::IniDocument::load(file);
     Format::writeMacro(document, index, m_info.macroCount, m_records[index], m_keys);
@@ -151,8 +180,9 @@ bool MacroLibrary<Format>::loadMacro(int group, int index, Record& record) const
 template <class Format>
 MacroNotice MacroLibrary<Format>::checkGroupName(std::string_view name, Refusal takenRefusal,
                                                  int except) const {
-    if (!isSafeName(name) || nameLength(name) > Format::kMaxGroupNameChars)
-        return Format::notice(Refusal::GroupNameNotAllowed, name);
+    // The true reason, not the program's "already used" text: the user must see what to change.
+    if (const std::string problem = nameProblem(name, Format::kMaxGroupNameChars); !problem.empty())
+        return MacroNotice::fixed("'" + std::string(name) + "' cannot be a group name: " + problem + ".");
     for (int g = 0; g < groupCount(); ++g) {
         if (g != except && m_groups[g] == name)
             return Format::notice(takenRefusal, name);
@@ -166,8 +196,8 @@ MacroNotice MacroLibrary<Format>::checkMacroName(std::string_view name, int exce
         return Format::notice(Refusal::MacroNameEmpty, name);
     if (nameLength(name) > Format::kMaxMacroNameChars)
         return Format::notice(Refusal::MacroNameTooLong, name);
-    if (!isSafeName(name))
-        return Format::notice(Refusal::MacroNameNotAllowed, name);
+    if (const std::string problem = nameProblem(name, Format::kMaxMacroNameChars); !problem.empty())
+        return MacroNotice::fixed("'" + std::string(name) + "' cannot be a macro name: " + problem + ".");
     for (int j = 0; j < m_info.macroCount; ++j) {
         if (j != except && m_records[j].nameText() == name)
             return Format::notice(Refusal::MacroNameTaken, name);
@@ -178,6 +208,8 @@ MacroNotice MacroLibrary<Format>::checkMacroName(std::string_view name, int exce
 // ---- Group operations ----
 
 template <class Format> MacroNotice MacroLibrary<Format>::newGroup(std::string_view name) {
+    ini::FolderLock lock(m_folder);
+    refreshGroups();
     if (groupCount() >= kMaxGroups)
         return Format::notice(Refusal::TooManyGroups, name);
     if (MacroNotice refused = checkGroupName(name, Refusal::NewGroupNameTaken, -1))
@@ -188,21 +220,36 @@ template <class Format> MacroNotice MacroLibrary<Format>::newGroup(std::string_v
         return Format::notice(Refusal::GroupFileNotWritten, name);
     m_groups.emplace_back(name);
     MacroNotice saved = saveGroupList();
+    if (saved) {
+        m_groups.pop_back();
+        return saved;
+    }
     clearRecords();
     m_openGroup = groupCount() - 1;
     m_macroNames[m_openGroup].clear();
     return saved;
 }
 
+// The list is saved first and the file removed after it: a crash in between leaves an
+// unlisted file, never a listed group without its file.
 template <class Format> MacroNotice MacroLibrary<Format>::deleteGroup(int group) {
+    ini::FolderLock lock(m_folder);
     if (group < 0 || group >= groupCount())
         return {};
-    std::error_code error;
+    const std::string name = m_groups[group];
+    refreshGroups();
+    group = findGroup(name);
+    if (group < 0)
+        return {};
     const fs::path file = groupFile(group);
+    m_groups.erase(m_groups.begin() + group);
+    if (MacroNotice saved = saveGroupList()) {
+        m_groups.insert(m_groups.begin() + group, name);
+        return saved;
+    }
+    std::error_code error;
     if (!file.empty())
         fs::remove(file, error);
-    m_groups.erase(m_groups.begin() + group);
-    MacroNotice saved = saveGroupList();
     loadMacroNames();
     if (m_openGroup == group) {
         m_openGroup = -1;
@@ -210,28 +257,55 @@ template <class Format> MacroNotice MacroLibrary<Format>::deleteGroup(int group)
     } else if (m_openGroup > group) {
         --m_openGroup;
     }
-    return saved;
+    return {};
 }
 
+// The renamed copy is written complete under the new name, the list is switched to it, and
+// only then is the old file removed.
 template <class Format>
 MacroNotice MacroLibrary<Format>::renameGroup(int group, std::string_view newName) {
+    ini::FolderLock lock(m_folder);
     if (group < 0 || group >= groupCount() || m_groups[group] == newName)
         return {};
+    const std::string oldName = m_groups[group];
+    refreshGroups();
+    group = findGroup(oldName);
+    if (group < 0)
+        return Format::notice(Refusal::GroupFileMissing, oldName);
     if (MacroNotice refused = checkGroupName(newName, Refusal::RenameGroupNameTaken, group))
         return refused;
     const fs::path oldFile = groupFile(group);
     const fs::path newFile = MacroFolder::groupFile(m_folder, newName);
-    std::error_code error;
-    if (oldFile.empty() || !fs::is_regular_file(oldFile, error))
-        return Format::notice(Refusal::GroupFileMissing, m_groups[group]);
-    if (!MacroFolder::copyRegularFile(oldFile, newFile))
+    const ini::OutsideFile content = ini::readOutsideFile(oldFile, ini::kGroupFileLimit);
+    if (!content.ok)
+        return Format::notice(Refusal::GroupFileMissing, oldName);
+    if (!ini::writeFileAtomically(newFile, content.bytes).ok)
         return Format::notice(Refusal::GroupFileNotWritten, newName);
-    fs::remove(oldFile, error);
     m_groups[group] = std::string(newName);
-    return saveGroupList();
+    if (MacroNotice saved = saveGroupList()) {
+        m_groups[group] = oldName;
+        std::error_code ignored;
+        fs::remove(newFile, ignored);
+        return saved;
+    }
+    std::error_code error;
+    fs::remove(oldFile, error);
+    loadMacroNames();
+    return {};
+}
+
+// What a group file from outside must look like: our own empty new group, or a file with the
+// macro section and its count.
+template <class Format> bool MacroLibrary<Format>::looksLikeGroupFile(const std::string& bytes) {
+    if (bytes.empty())
+        return true;
+    const ini::IniDocument document = ini::IniDocument::fromBytes(bytes);
+    return document.find("Macros", "macroNum").has_value();
 }
 
 template <class Format> MacroNotice MacroLibrary<Format>::importGroup(const fs::path& file) {
+    ini::FolderLock lock(m_folder);
+    refreshGroups();
     if (groupCount() >= kMaxGroups)
         return Format::notice(Refusal::TooManyGroups, {});
     // The group is named by the file name up to its ".dat" (in any letter case, as the file
@@ -249,16 +323,21 @@ template <class Format> MacroNotice MacroLibrary<Format>::importGroup(const fs::
     // the open group's records as they were.
     if (MacroNotice refused = checkGroupName(name, Refusal::ImportNameTaken, -1))
         return refused;
-    std::error_code error;
-    if (!fs::is_regular_file(file, error))
-        return Format::notice(Refusal::ImportFileUnusable, name);
-    if (!MacroFolder::copyRegularFile(file, MacroFolder::groupFile(m_folder, name)))
+    const ini::OutsideFile content = ini::readOutsideFile(file, ini::kGroupFileLimit);
+    if (!content.ok)
+        return MacroNotice::fixed(content.error);
+    if (!looksLikeGroupFile(content.bytes))
+        return MacroNotice::fixed("\"" + file.string() + "\" is not a macro group file");
+    if (!ini::writeFileAtomically(MacroFolder::groupFile(m_folder, name), content.bytes).ok)
         return Format::notice(Refusal::GroupFileNotWritten, name);
     m_groups.push_back(name);
-    MacroNotice saved = saveGroupList();
+    if (MacroNotice saved = saveGroupList()) {
+        m_groups.pop_back();
+        return saved;
+    }
     loadMacroNames();
     loadGroup(groupCount() - 1);
-    return saved;
+    return {};
 }
 
 template <class Format> MacroNotice MacroLibrary<Format>::exportGroup(const fs::path& file) const {
@@ -266,21 +345,38 @@ template <class Format> MacroNotice MacroLibrary<Format>::exportGroup(const fs::
         if (MacroNotice refused = Format::notice(Refusal::NoGroup, {}))
             return refused;
     }
+    // The export is written over a file that is there, keeping what else it holds; a FIFO,
+    // a device or anything larger than a group file is never read (it could hang the program
+    // or fill its memory).
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return MacroNotice::fixed("\"" + file.string() + "\" is not a regular file");
+    if (fs::is_regular_file(status) && fs::file_size(file, error) > ini::kGroupFileLimit.bytes)
+        return MacroNotice::fixed("\"" + file.string() + "\" is too large to be a macro group file");
     return saveGroup(file);
 }
 
+// The factory groups are copied into a new folder beside the macro folder, which then takes
+// the macro folder's place in one step: a crash leaves the old groups or the factory ones.
 template <class Format> MacroNotice MacroLibrary<Format>::resetAllGroups() {
     std::error_code error;
     if (!fs::is_directory(m_resetFolder, error))
         return Format::notice(Refusal::ResetFolderMissing, {});
-    MacroFolder::removeTree(m_folder);
-    bool created = fs::create_directory(m_folder, error);
-    if (!created) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        created = fs::create_directory(m_folder, error);
+    {
+        ini::FolderLock parentLock(m_folder.parent_path());
+        ini::FolderLock lock(m_folder);
+        const fs::path staging = ini::makeTemporaryFolder(m_folder);
+        if (staging.empty() || !MacroFolder::copyTree(m_resetFolder, staging)) {
+            if (!staging.empty())
+                fs::remove_all(staging, error);
+            return Format::notice(Refusal::GroupFileNotWritten, {});
+        }
+        if (const ini::WriteResult replaced = ini::replaceFolder(m_folder, staging); !replaced.ok) {
+            fs::remove_all(staging, error);
+            return MacroNotice::fixed(replaced.error);
+        }
     }
-    if (created)
-        MacroFolder::copyTree(m_resetFolder, m_folder);
     m_openGroup = -1;
     clearRecords();
     MacroNotice listNotice = loadGroupList();
@@ -293,6 +389,7 @@ template <class Format> MacroNotice MacroLibrary<Format>::resetAllGroups() {
 // ---- Macro operations (open group) ----
 
 template <class Format> MacroNotice MacroLibrary<Format>::newMacro(std::string_view name) {
+    ini::FolderLock lock(m_folder);
     if (m_openGroup < 0 || m_openGroup >= groupCount())
         return {};
     if (m_info.macroCount >= kMaxMacros)
@@ -309,6 +406,7 @@ template <class Format> MacroNotice MacroLibrary<Format>::newMacro(std::string_v
 }
 
 template <class Format> MacroNotice MacroLibrary<Format>::deleteMacro(int index) {
+    ini::FolderLock lock(m_folder);
     if (m_openGroup < 0 || index < 0 || index >= m_info.macroCount)
         return {};
     for (int j = index; j + 1 < m_info.macroCount; ++j)
@@ -322,6 +420,7 @@ template <class Format> MacroNotice MacroLibrary<Format>::deleteMacro(int index)
 
 template <class Format>
 MacroNotice MacroLibrary<Format>::renameMacro(int index, std::string_view newName) {
+    ini::FolderLock lock(m_folder);
     if (m_openGroup < 0 || index < 0 || index >= m_info.macroCount)
         return {};
     if (m_info.locked)

@@ -72,6 +72,8 @@ template <class Format> class MacroLibrary {
     MacroNotice writeDocument(const ini::IniDocument& document,
                               const std::filesystem::path& file) const;
     void clearRecords();
+    void refreshGroups();
+    static bool looksLikeGroupFile(const std::string& bytes);
 
     std::filesystem::path m_folder;
     std::filesystem::path m_resetFolder;

@@ -43,4 +43,16 @@ bool isSafeName(std::string_view utf8) {
     return true;
 }
 
+std::string nameProblem(std::string_view utf8, size_t maxChars) {
+    if (utf8.empty())
+        return "the name is empty";
+    if (std::string problem = ini::storedValueProblem(utf8); !problem.empty())
+        return "the name cannot be stored: " + problem;
+    if (!isSafeName(utf8))
+        return "the name holds a slash, a backslash or \"..\"";
+    if (nameLength(utf8) > maxChars)
+        return "the name is longer than " + std::to_string(maxChars) + " characters";
+    return {};
+}
+
 } // namespace macros

@@ -20,4 +20,10 @@ size_t nameLength(std::string_view utf8);
 // control character.
 bool isSafeName(std::string_view utf8);
 
+// Why a group or macro name cannot be used, in words for the user; empty when it can. A name
+// must be safe as a file name (above), not empty, at most maxChars characters, and read back
+// from the settings files exactly as it was written (no blanks at its ends, no surrounding
+// double quotes, valid UTF-8), or it would be lost or turn into another group's name.
+std::string nameProblem(std::string_view utf8, size_t maxChars);
+
 } // namespace macros

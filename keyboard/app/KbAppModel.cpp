@@ -3,6 +3,7 @@
 #include "common/keys/LanguageFolder.h"
 #include "common/keys/TextRecord.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ini/SafeFiles.h"
 
 namespace kb {
 
@@ -48,6 +49,8 @@ std::string KbAppModel::warningText(const KbWarning& warning) const {
 }
 
 KbWarning KbAppModel::startUp() {
+    // Temporary files a killed program left beside config.ini go first.
+    ini::removeStaleTemporaries(m_paths.programFolder / "config");
     loadLanguage();
     if (KbWarning warning = loadCurrentProfile())
         return warning;

@@ -2,6 +2,9 @@
 
 #include "keyboard/app/KbProfileFile.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ini/SafeFiles.h"
+
+#include <algorithm>
 
 namespace kb {
 
@@ -63,8 +66,11 @@ void KbProfileStore::loadProfile(const std::filesystem::path& file, int number, 
     m_lighting.applyLoadRule();
 }
 
+// The folder lock keeps another process (the window and the tool, or two tools) from
+// replacing config.ini between this read and this write.
 KbWarning KbProfileStore::writeConfig(const std::function<void(ini::IniDocument&)>& change) {
     std::lock_guard lock(m_fileMutex);
+    ini::FolderLock folderLock(m_folder);
     ini::IniDocument document = ini::IniDocument::load(configFile());
     change(document);
     return fromWrite(document.save(configFile()));
@@ -122,6 +128,8 @@ KbWarning KbProfileStore::switchProfile(int number) {
     return warning ? warning : initWarning;
 }
 
+// The new profile's sections and the profile list that names it land in config.ini in one
+// replacement: a crash leaves either the old list or the new profile complete.
 KbWarning KbProfileStore::newProfile() {
     if (KbWarning busy = refuseWhileBusy())
         return busy;
@@ -129,20 +137,35 @@ KbWarning KbProfileStore::newProfile() {
         return KbWarning::tipText(kTipTooManyProfiles);
     if (KbWarning warning = saveCurrentProfile())
         return warning;
+    const int previousCount = m_count;
+    const int previousCurrent = m_current;
+    const KbSettings previousSettings = m_settings;
     ++m_count;
     m_current = m_count;
     std::string name = "Profile" + std::to_string(m_count);
     if (nameTaken(name))
         name += "[1]";
     m_names[m_current - 1] = name;
-    KbWarning warning = saveInit();
     loadProfile(resetFile(), 0, ProfileSections::WholeFile);
     m_settings.keyMap = m_keys.factoryMap();
-    m_keys.showKeyMap();
     m_settings.fnFunctions = m_keys.layout().factoryFn;
+    KbWarning warning = writeConfig([this](ini::IniDocument& document) {
+        KbProfileFile::write(document, KbProfileFile::sectionName(m_current), m_settings);
+        document.writeString(kInit, "CurConfig", std::to_string(m_current));
+        document.writeString(kInit, "ConfgCnt", std::to_string(m_count));
+        document.writeString(kInit, nameKey(m_current), m_names[m_current - 1]);
+    });
+    if (warning) {
+        // Nothing changed on disk: the model goes back to the profile it had.
+        m_names[m_current - 1].clear();
+        m_count = previousCount;
+        m_current = previousCurrent;
+        m_settings = previousSettings;
+        return warning;
+    }
+    m_keys.showKeyMap();
     m_keys.clearChangedFlags();
-    KbWarning saveWarning = saveCurrentProfile();
-    return warning ? warning : saveWarning;
+    return {};
 }
 
 // Each profile keeps its own settings: the sections of the following profiles move down
@@ -182,24 +205,47 @@ KbWarning KbProfileStore::exportProfile(const std::filesystem::path& file) {
     return saveProfile(file, 0);
 }
 
+// The imported settings and the profile's new name are written in one replacement of
+// config.ini. The file is read once, with the size and kind checks of every outside file.
 KbWarning KbProfileStore::importProfile(const std::filesystem::path& file) {
     if (KbWarning busy = refuseWhileBusy())
         return busy;
-    const ini::IniDocument document = ini::IniDocument::load(file);
-    if (!document.exists() || !document.loadError().empty() || !document.hasSection(KbProfileFile::sectionName(0)))
+    const ini::OutsideFile read = ini::readOutsideFile(file, ini::kProfileFileLimit);
+    if (!read.ok)
+        return KbWarning::literal(read.error);
+    const ini::IniDocument document = ini::IniDocument::fromBytes(read.bytes);
+    if (!document.hasSection(KbProfileFile::sectionName(0)))
         return KbWarning::literal(kNotAProfile);
-    const std::string name = cleanName(file.stem().string());
+    // The profile takes the file's name when that can be stored as it is; a name another
+    // profile has gets "[1]" added, as a new profile's does.
+    std::string name = cleanName(file.stem().string());
+    if (!ini::storedValueProblem(name).empty())
+        name.clear();
+    for (int n = 1; n <= m_count && !name.empty(); ++n)
+        if (n != m_current && m_names[n - 1] == name) {
+            name = cleanName(ini::cutToChars(name, kNameWidth - 3) + "[1]");
+            break;
+        }
+    const KbSettings previousSettings = m_settings;
+    const std::string previousName = m_names[m_current - 1];
     if (!name.empty())
         m_names[m_current - 1] = name;
-    KbWarning warning = writeConfig([this](ini::IniDocument& config) {
-        config.writeString(kInit, nameKey(m_current), m_names[m_current - 1]);
-    });
-    loadProfile(file, 0, ProfileSections::WholeFile);
+    KbProfileFile::read(document, KbProfileFile::sectionName(0), m_settings);
+    m_lighting.applyLoadRule();
     m_keys.showMap(m_settings.keysMode == 1 ? m_settings.keyMap : m_keys.factoryMap());
     m_settings.keysMode = 1;
+    KbWarning warning = writeConfig([this](ini::IniDocument& config) {
+        config.writeString(kInit, nameKey(m_current), m_names[m_current - 1]);
+        KbProfileFile::write(config, KbProfileFile::sectionName(m_current), m_settings);
+    });
+    if (warning) {
+        m_settings = previousSettings;
+        m_names[m_current - 1] = previousName;
+        m_keys.showKeyMap();
+        return warning;
+    }
     m_keys.computeChangedFlags(ChangedRule::ProfileLoaded);
-    KbWarning saveWarning = saveCurrentProfile();
-    return warning ? warning : saveWarning;
+    return {};
 }
 
 KbWarning KbProfileStore::factoryReset(const std::function<bool()>& startSync) {
@@ -223,21 +269,43 @@ std::string KbProfileStore::rename(const std::string& text) {
         }
         return currentName();
     }
-    if (!nameTaken(name)) {
+    // A name that would read back as another (blanks at its ends, quotes around it) is shown
+    // while it is typed but not stored.
+    if (!nameTaken(name) && ini::storedValueProblem(name).empty()) {
         m_names[m_current - 1] = name;
         saveInit();
     }
     return text;
 }
 
+// Only the renamed profile's key is written, and the other names are read from the file under
+// its lock, so a rename in another process at the same moment is neither lost nor duplicated.
 KbWarning KbProfileStore::renameProfile(int number, const std::string& name) {
-    const std::string clean = cleanName(name);
     if (number < 1 || number > m_count)
         return KbWarning::literal("There is no profile " + std::to_string(number) + ".");
-    if (clean.empty() || clean == " " || nameTaken(clean))
-        return KbWarning::literal("The name is empty or another profile has it.");
-    m_names[number - 1] = clean;
-    return saveInit();
+    const std::string clean = cleanName(name);
+    if (clean.empty())
+        return KbWarning::literal("The name is empty.");
+    // Checked on the name as it will be stored (cut to its width): it must read back the same,
+    // or two profiles would end up with one name.
+    if (const std::string problem = ini::storedValueProblem(clean);
+        !problem.empty())
+        return KbWarning::literal("\"" + name + "\" cannot be a profile name: " + problem + ".");
+    bool taken = false;
+    KbWarning warning = writeConfig([&](ini::IniDocument& document) {
+        const int count = static_cast<int>(document.readInt(kInit, "ConfgCnt", kInitValueWidth));
+        for (int n = 1; n <= std::min(count, kMaxProfiles); ++n) {
+            m_names[n - 1] = document.readString(kInit, nameKey(n), "", kNameWidth);
+            taken = taken || (n != number && m_names[n - 1] == clean);
+        }
+        if (!taken) {
+            m_names[number - 1] = clean;
+            document.writeString(kInit, nameKey(number), clean);
+        }
+    });
+    if (taken)
+        return KbWarning::literal("Another profile is already named \"" + clean + "\".");
+    return warning;
 }
 
 } // namespace kb

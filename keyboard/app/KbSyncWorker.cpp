@@ -63,7 +63,7 @@ bool KbSyncWorker::writeBlock(int address, const uint8_t* bytes, int count) {
     if (keyboardGone())
         return false;
     m_parts.link.writeBytes(address, bytes, count);
-    return true;
+    return !keyboardGone();
 }
 
 void KbSyncWorker::run() {
@@ -105,6 +105,10 @@ KbSyncResult::End KbSyncWorker::writeToKeyboard(KbSyncResult& result) {
         return KbSyncResult::End::KeyboardLost;
     const int base = link.querySettingsBase();               // steps 5 and 7
     progress("settings base");
+    // A keyboard that stopped answering during the query went away (a closed link below
+    // was never there).
+    if (link.deviceLost())
+        return KbSyncResult::End::KeyboardLost;
     if (!link.keyboardPresent() || !link.isOpen()) {         // step 6
         raise(KbWarning::tipText(kTipNoKeyboard));
         return KbSyncResult::End::NoKeyboard;
@@ -118,6 +122,8 @@ KbSyncResult::End KbSyncWorker::writeToKeyboard(KbSyncResult& result) {
     if (keyboardGone())
         return KbSyncResult::End::KeyboardLost;
     const std::vector<uint8_t> readBack = link.readBytes(base, 1); // step 10
+    if (keyboardGone())
+        return KbSyncResult::End::KeyboardLost;
     m_keptBits = static_cast<uint8_t>((readBack.empty() ? 0 : readBack[0]) & 0x30);
     progress("lighting");
     const Block block1 = KbDeviceBlocks::lightingBlock1(settings, m_keptBits, send); // step 11
@@ -153,6 +159,10 @@ KbSyncResult::End KbSyncWorker::writeToKeyboard(KbSyncResult& result) {
     if (keyboardGone())
         return KbSyncResult::End::KeyboardLost;
     link.apply(); // step 17
+    // The apply frames are the last reports of the run: a keyboard pulled out during them
+    // never switched to the new settings.
+    if (keyboardGone())
+        return KbSyncResult::End::KeyboardLost;
     progress("apply");
     m_recordedMode = settings.ledMode; // step 18
     return KbSyncResult::End::Applied;

@@ -1,6 +1,7 @@
 #include "common/keys/LanguageFolder.h"
 #include "common/keys/MacVkAndText.h"
 #include "common/keys/TextTables.h"
+#include "keyboard/app/KbProgramPaths.h"
 #include "keyboard/cli/CliContext.h"
 #include "platform/ini/IniFile.h"
 
@@ -18,9 +19,9 @@ std::string configuredLanguageText(const CliContext& context) {
 // The mouse-button names of the language's text file (interface labels 74, 75, 76).
 keys::TextTables languageTexts(const CliContext& context, const std::string& languageText,
                                int language) {
-    const auto folder = context.programDir / languageText / "skins" /
-                        keys::LanguageFolderName(language);
-    return keys::TextTables::loadKeyboard(folder);
+    // The window's folder rule: only a plain number names a folder below the program folder.
+    (void)language;
+    return keys::TextTables::loadKeyboard(kb::ProgramPaths::build(context.programDir, languageText).languageFolder);
 }
 
 std::string hexByte(unsigned value) {

@@ -4,6 +4,7 @@
 #include "common/macros/KbMacroEvents.h"
 #include "common/macros/MacroCommandLine.h"
 #include "common/macros/MacroLibrary.h"
+#include "keyboard/app/KbProgramPaths.h"
 #include "keyboard/cli/CliContext.h"
 #include "platform/ini/IniFile.h"
 
@@ -12,11 +13,11 @@ namespace cli {
 // The macro groups of the current language's macro folder, for scripts and tests. A refused
 // operation prints the program's warning text and changes nothing (exit status 1).
 int runMacro(CliContext& context, const std::vector<std::string>& args) {
-    const std::string languageText =
-        ini::readString(context.programDir / "config" / "config.ini", "Init", "VER_SEL", "", 4);
-    const int language = static_cast<int>(ini::toInt(languageText));
-    const std::filesystem::path languageFolder =
-        context.programDir / languageText / "skins" / keys::LanguageFolderName(language);
+    // The same folders the window uses: a language setting that is not plain digits never
+    // names a folder outside the program folder.
+    const kb::ProgramPaths paths = kb::ProgramPaths::read(context.programDir);
+    const int language = paths.languageIndex;
+    const std::filesystem::path languageFolder = paths.languageFolder;
     const keys::TextTables texts = keys::TextTables::loadKeyboard(languageFolder);
     const keys::MacVkAndText keyTable(keys::CallerKind::Keyboard, language);
     macros::KbMacroLibrary library(languageFolder / "macro", languageFolder / "macroReset",

@@ -1,4 +1,5 @@
 // tesselctl: the keyboard's device code without a window, for scripting and tests.
+#include "platform/ini/SafeFiles.h"
 #include "keyboard/cli/CliContext.h"
 #include "keyboard/device/KbHidLink.h"
 #include "platform/hid/TracingBackend.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
         std::cerr << "tesselctl: " << error << "\n";
         return 2;
     }
+    // What a killed run left behind beside the settings goes before anything reads them.
+    ini::removeStaleTemporaries(context.programDir / "config");
     context.simulate = options.simulate;
     context.traceFile = options.trace;
     context.dumpMemoryFile = options.dumpMemory;

@@ -173,10 +173,13 @@ void KbHidLink::sendLocked(size_t length) {
         m_lost = true;
 }
 
+// A read the keyboard does not answer leaves the buffer as it was, which no caller may take
+// for the keyboard's memory: it marks the keyboard as lost like a refused report.
 void KbHidLink::getLocked(size_t length) {
     m_buffer[0] = 0x07;
-    if (m_writeHandle && length > 0)
-        m_writeHandle->getFeature(m_buffer.data(), std::min(length, m_buffer.size()));
+    if (m_writeHandle && length > 0 &&
+        !m_writeHandle->getFeature(m_buffer.data(), std::min(length, m_buffer.size())))
+        m_lost = true;
 }
 
 void KbHidLink::waitMs(int milliseconds) {

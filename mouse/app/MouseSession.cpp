@@ -3,6 +3,7 @@
 #include "common/keys/LanguageFolder.h"
 #include "mouse/device/MouseModels.h"
 #include "platform/hid/AccessAdvice.h"
+#include "platform/ini/SafeFiles.h"
 
 namespace mouse {
 
@@ -16,6 +17,8 @@ MouseSession::MouseSession(SessionSetup setup)
 MouseSession::~MouseSession() { stopWorkers(); }
 
 void MouseSession::readSettings() {
+    // Temporary files a killed program left beside config.ini go first.
+    ini::removeStaleTemporaries(m_setup.programDir);
     const ini::IniDocument config = ini::IniDocument::load(m_configFile);
     m_product = ProductInfo::read(config);
     m_english = keys::mouseUsesEnglish(config.readInt("Init", "VER_SEL", 4));
@@ -54,13 +57,21 @@ std::filesystem::path MouseSession::macroFolder() const {
 }
 
 StartResult MouseSession::openDevice() {
-    const bool found = m_link.open();
+    bool found = m_link.open();
     m_levelByte = m_link.firstExchange();
     m_store->setModel(m_link.model());
     // A mouse whose command node this user may not open is as good as absent: nothing sent
     // to it would arrive, and the user must hear why.
     const bool denied = !m_link.deniedPaths().empty() && !m_link.hasCommandHandle();
-    if (found && !denied)
+    found = found && !denied;
+    if (found && !m_link.levelAnswered())
+        return {false, m_product.name(m_english) +
+                           ": the mouse did not answer the level query (or answered with "
+                           "something else); nothing was sent."};
+    if (found && m_link.failedSends() != 0)
+        return {false, m_product.name(m_english) +
+                           ": the mouse went away during the first exchange."};
+    if (found)
         return {};
     std::string error = m_product.name(m_english) +
                         (denied ? ": the mouse is there but cannot be opened."
@@ -81,7 +92,8 @@ StartResult MouseSession::start() {
     if (m_setup.startWorkers)
         startWorkers();
     loadProfileAndMacros();
-    applyProfile();
+    if (const SendResult sent = applyProfile(); !sent.ok)
+        return {false, m_product.name(m_english) + ": " + sent.error};
     return {};
 }
 
@@ -92,7 +104,7 @@ void MouseSession::loadProfileAndMacros() {
     m_constantMacros.load(m_setup.programDir / "constMacro.dat", keyTable());
 }
 
-void MouseSession::applyProfile() { m_sender->applyProfile(); }
+SendResult MouseSession::applyProfile() { return m_sender->applyProfile(); }
 
 void MouseSession::startWorkers() {
     const MouseModel model = m_link.model();

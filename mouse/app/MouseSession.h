@@ -56,7 +56,7 @@ public:
     StartResult openDevice();
     // Loads the current profile and the macros (no device needed).
     void loadProfileAndMacros();
-    void applyProfile();
+    SendResult applyProfile();
     // Stops the workers, sends the exit command and gives the desktop back its pointer settings.
     void exitSequence();
     // Arrival and removal of HID nodes; on Removed the caller runs exitSequence and ends.

@@ -10,16 +10,27 @@ ProfileSender::ProfileSender(ProfileStore& store, MouseCommands& commands,
     : m_store(store), m_commands(commands), m_product(product), m_buttons(buttons),
       m_macros(macros), m_pointer(pointer) {}
 
-void ProfileSender::applyProfile() {
-    m_store.writeCurrentNumber();
-    m_store.write(ProfileStore::kSentSection);
+// The settings file is written once, after the sequence: a crash during the sends leaves it
+// as it was.
+SendResult ProfileSender::applyProfile() {
     const MouseProfile profile = m_store.profile();
-    sendButtonMap(profile);
-    sendSpeedAndDpi(profile);
-    sendLighting(profile);
-    m_store.write(m_store.currentNumber());
+    MouseLink& link = m_commands.link();
+    const uint64_t failedBefore = link.failedSends();
+    SendResult result;
+    if (!link.hasCommandHandle()) {
+        result = {false, "the mouse's settings interface is not open; nothing was sent"};
+    } else {
+        sendButtonMap(profile);
+        sendSpeedAndDpi(profile);
+        sendLighting(profile);
+        if (link.failedSends() != failedBefore)
+            result = {false, "the mouse did not take the settings (was it unplugged?); "
+                             "the profile was not applied"};
+    }
+    m_store.writeApplied(result.ok);
     if (m_changed)
         m_changed();
+    return result;
 }
 
 // Also fills the per-button marks and macro records that the action thread uses on presses.

@@ -8,19 +8,29 @@
 #include "platform/input/PointerSettings.h"
 
 #include <functional>
+#include <string>
 
 namespace mouse {
 
-// Sends the whole current profile to the mouse ("apply profile"): records it as the
-// settings last sent, then the button map, the speed and DPI settings and the lighting mode,
-// and saves it to its own section. The pointer speed and wheel lines go to the desktop.
+// How one "apply profile" went. A profile counts as sent only when every report of the
+// sequence reached the mouse.
+struct SendResult {
+    bool ok = true;
+    std::string error; // for the user when not ok
+};
+
+// Sends the whole current profile to the mouse ("apply profile"): the button map, the speed
+// and DPI settings and the lighting mode, and saves it to its own section. The pointer speed
+// and wheel lines go to the desktop. Only when every report of the sequence went through is
+// the profile recorded as the settings last sent: a mouse pulled out half-way holds a mix
+// the record must not claim.
 class ProfileSender {
 public:
     ProfileSender(ProfileStore& store, MouseCommands& commands, const ProductInfo& product,
                   ButtonTable& buttons, const MacroSource* macros,
                   input::PointerSettings* pointer);
 
-    void applyProfile();
+    SendResult applyProfile();
     void sendButtonMap(const MouseProfile& profile);
     void sendSpeedAndDpi(const MouseProfile& profile);
     void sendLighting(const MouseProfile& profile);

@@ -1,6 +1,7 @@
 #include "mouse/app/ProfileStore.h"
 
 #include "mouse/app/SettingsFileCheck.h"
+#include "platform/ini/SafeFiles.h"
 
 #include <algorithm>
 #include <system_error>
@@ -10,20 +11,15 @@ namespace {
 
 std::string decimal(long value) { return std::to_string(value); }
 
-// Copies a whole file so that the target is either the old file or the complete new one.
+// Copies a whole file so that the target is either the old file or the complete new one:
+// the source is read with the checks of every outside file, the target replaced atomically
+// (a fresh temporary name each time, so nothing planted beside the target is written through).
 StoreResult copyWhole(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::error_code error;
-    std::filesystem::path temporary = to;
-    temporary += ".part";
-    std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (!error)
-        std::filesystem::rename(temporary, to, error);
-    if (error) {
-        std::filesystem::remove(temporary);
-        return {false, "Cannot copy " + from.string() + " to " + to.string() + ": " +
-                           error.message()};
-    }
+    const ini::OutsideFile read = ini::readOutsideFile(from, ini::kSettingsFileLimit);
+    if (!read.ok)
+        return {false, "Cannot copy: " + read.error};
+    if (const ini::WriteResult written = ini::writeFileAtomically(to, read.bytes); !written.ok)
+        return {false, written.error};
     return {};
 }
 
@@ -145,42 +141,61 @@ void ProfileStore::writeSection(ini::IniDocument& config, int number) const {
     put("FIRE_TIME", static_cast<int32_t>(p.fireTime));
 }
 
-ini::WriteResult ProfileStore::write(int number) {
-    ini::IniDocument config = ini::IniDocument::load(m_configFile);
+// Every change of config.ini reads, changes and replaces it under the folder's lock, so the
+// window, caliperctl and a second copy never lose one another's changes.
+// The store's lock comes first, the folder's second, everywhere: the action thread and the
+// window thread both write, and the other order would let them wait on each other.
+ini::WriteResult ProfileStore::change(const std::function<void(ini::IniDocument&)>& edit) {
     std::lock_guard lock(m_mutex);
-    writeSection(config, number);
+    ini::FolderLock folderLock(m_configFile.parent_path());
+    ini::IniDocument config = ini::IniDocument::load(m_configFile);
+    edit(config);
     return config.save(m_configFile);
+}
+
+ini::WriteResult ProfileStore::write(int number) {
+    return change([&](ini::IniDocument& config) { writeSection(config, number); });
 }
 
 ini::WriteResult ProfileStore::shortWrite() {
-    ini::IniDocument config = ini::IniDocument::load(m_configFile);
-    std::lock_guard lock(m_mutex);
-    const std::string section = sectionName(m_current);
-    for (int i = 0; i < m_product.buttonCount; ++i)
-        config.writeString(section, "K" + decimal(i),
-                           decimal(m_profile.buttonCodes[static_cast<size_t>(i)]));
-    config.writeString("Init", "CurConfig", decimal(m_current));
-    return config.save(m_configFile);
+    return change([&](ini::IniDocument& config) {
+        const std::string section = sectionName(m_current);
+        for (int i = 0; i < m_product.buttonCount; ++i)
+            config.writeString(section, "K" + decimal(i),
+                               decimal(m_profile.buttonCodes[static_cast<size_t>(i)]));
+        config.writeString("Init", "CurConfig", decimal(m_current));
+    });
 }
 
 ini::WriteResult ProfileStore::levelWrite(int number) {
-    ini::IniDocument config = ini::IniDocument::load(m_configFile);
-    std::lock_guard lock(m_mutex);
-    config.writeString(sectionName(number), "DPI_LEVEL", decimal(m_profile.dpiLevel));
-    return config.save(m_configFile);
+    return change([&](ini::IniDocument& config) {
+        config.writeString(sectionName(number), "DPI_LEVEL", decimal(m_profile.dpiLevel));
+    });
 }
 
 ini::WriteResult ProfileStore::rateWrite(int number) {
-    ini::IniDocument config = ini::IniDocument::load(m_configFile);
-    std::lock_guard lock(m_mutex);
-    config.writeString(sectionName(number), "USB_SPEED", decimal(m_profile.reportRate));
-    return config.save(m_configFile);
+    return change([&](ini::IniDocument& config) {
+        config.writeString(sectionName(number), "USB_SPEED", decimal(m_profile.reportRate));
+    });
 }
 
 ini::WriteResult ProfileStore::writeCurrentNumber() {
-    ini::IniDocument config = ini::IniDocument::load(m_configFile);
-    config.writeString("Init", "CurConfig", decimal(currentNumber()));
-    return config.save(m_configFile);
+    return change([&](ini::IniDocument& config) {
+        config.writeString("Init", "CurConfig", decimal(m_current));
+    });
+}
+
+ini::WriteResult ProfileStore::writeApplied(bool sent) {
+    return change([&](ini::IniDocument& config) {
+        if (m_pending) {
+            config = std::move(*m_pending);
+            m_pending.reset();
+        }
+        config.writeString("Init", "CurConfig", decimal(m_current));
+        if (sent)
+            writeSection(config, kSentSection);
+        writeSection(config, m_current);
+    });
 }
 
 void ProfileStore::switchTo(int number) {
@@ -190,22 +205,25 @@ void ProfileStore::switchTo(int number) {
     load(number, ProfileSource::Saved);
 }
 
-// The settings last sent to the mouse become current again, at the DPI level the mouse is at.
 void ProfileStore::setEnglish(bool english) {
     std::lock_guard lock(m_mutex);
     m_english = english;
 }
 
+// The settings last sent to the mouse become current again, at the DPI level the mouse is at.
+// One write: a crash leaves the profile as it was or replaced by the settings last sent.
 void ProfileStore::discard() {
     std::lock_guard lock(m_mutex);
-    levelWrite(kSentSection);
-    load(kSentSection, ProfileSource::Saved);
-    write(m_current);
+    change([&](ini::IniDocument& config) {
+        config.writeString(sectionName(kSentSection), "DPI_LEVEL", decimal(m_profile.dpiLevel));
+        readSection(config, sectionName(kSentSection));
+        writeSection(config, m_current);
+    });
 }
 
 ini::WriteResult ProfileStore::save() { return write(currentNumber()); }
 
-void ProfileStore::reset() {
+void ProfileStore::reset(WriteTime when) {
     std::lock_guard lock(m_mutex);
     MouseProfile& p = m_profile;
     for (int i = 0; i < m_product.buttonCount; ++i)
@@ -230,12 +248,23 @@ void ProfileStore::reset() {
     p.wheelSpeed = 2;
     p.fireTime = 50;
     p.reportRate = 2;
-    write(1);
-    for (int number = 5; number >= 2; --number) {
-        load(number, ProfileSource::Preset);
-        write(number);
+    // All five profiles are replaced in one write of config.ini: a crash leaves the old
+    // profiles or the factory ones, never a mix.
+    const auto resetSections = [&](ini::IniDocument& config) {
+        writeSection(config, 1);
+        for (int number = 5; number >= 2; --number) {
+            readSection(config, presetSection(number));
+            writeSection(config, number);
+        }
+        readSection(config, sectionName(m_current));
+    };
+    if (when == WriteTime::Now) {
+        change(resetSections);
+        return;
     }
-    load(m_current, ProfileSource::Saved);
+    ini::IniDocument config = ini::IniDocument::load(m_configFile);
+    resetSections(config);
+    m_pending = std::move(config);
 }
 
 StoreResult ProfileStore::exportTo(const std::filesystem::path& target) {
@@ -244,19 +273,36 @@ StoreResult ProfileStore::exportTo(const std::filesystem::path& target) {
     return copyWhole(m_configFile, target);
 }
 
-StoreResult ProfileStore::importFrom(const std::filesystem::path& source) {
-    if (StoreResult check = checkSettingsFile(source); !check.ok)
+// The chosen file is read once (regular files of settings size only) and checked; the old
+// config.ini is kept as config_backup.ini, then config.ini is replaced in one step by the
+// imported settings with the current profile number, so nothing is written on a refusal and a
+// crash leaves the old settings or the imported ones.
+StoreResult ProfileStore::importFrom(const std::filesystem::path& source, WriteTime when) {
+    const ini::OutsideFile read = ini::readOutsideFile(source, ini::kSettingsFileLimit);
+    if (!read.ok)
+        return {false, "Cannot import: " + read.error + ". Your settings are unchanged."};
+    if (StoreResult check = checkSettingsFile(source, read.bytes); !check.ok)
         return check;
+    std::lock_guard lock(m_mutex);
+    ini::FolderLock folderLock(m_configFile.parent_path());
     const std::filesystem::path backup = m_configFile.parent_path() / "config_backup.ini";
-    if (std::filesystem::exists(m_configFile)) {
+    std::error_code error;
+    if (std::filesystem::exists(m_configFile, error)) {
         if (StoreResult kept = copyWhole(m_configFile, backup); !kept.ok)
             return kept;
     }
-    if (StoreResult copied = copyWhole(source, m_configFile); !copied.ok)
-        return copied;
-    std::lock_guard lock(m_mutex);
-    load(m_current, ProfileSource::Saved);
-    if (auto written = shortWrite(); !written.ok)
+    ini::IniDocument imported = ini::IniDocument::fromBytes(read.bytes);
+    readSection(imported, sectionName(m_current));
+    const std::string section = sectionName(m_current);
+    for (int i = 0; i < m_product.buttonCount; ++i)
+        imported.writeString(section, "K" + decimal(i),
+                             decimal(m_profile.buttonCodes[static_cast<size_t>(i)]));
+    imported.writeString("Init", "CurConfig", decimal(m_current));
+    if (when == WriteTime::WithNextApply) {
+        m_pending = std::move(imported);
+        return {};
+    }
+    if (const ini::WriteResult written = imported.save(m_configFile); !written.ok)
         return {false, written.error};
     return {};
 }

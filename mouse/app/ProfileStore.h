@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace mouse {
@@ -20,6 +21,11 @@ struct StoreResult {
     bool ok = true;
     std::string error; // for the user
 };
+
+// When a change of the whole settings file is written: at once, or together with the next
+// "apply profile" (a reset or an import that is sent to the mouse right away then lands in
+// config.ini in one write with the record of what was sent).
+enum class WriteTime { Now, WithNextApply };
 
 // The numbered profiles of config.ini and the current one in memory. Section "Config" + n
 // holds profile n (1-5), "Config6" what was last sent to the mouse, "CfgReset" + n and
@@ -52,6 +58,9 @@ public:
     ini::WriteResult levelWrite(int number);
     ini::WriteResult rateWrite(int number);
     ini::WriteResult writeCurrentNumber();
+    // After "apply profile": "CurConfig", the profile's own section and, when every report
+    // reached the mouse, the record of the settings last sent, in one write.
+    ini::WriteResult writeApplied(bool sent);
 
     // The store's side of the main window's controls; none of them sends to the mouse.
     void switchTo(int number);
@@ -59,12 +68,12 @@ public:
     ini::WriteResult save();
     // Factory values for profile 1 and presets for 2-5, then the current profile reloaded.
     // The caller applies the profile afterwards.
-    void reset();
+    void reset(WriteTime when = WriteTime::Now);
     StoreResult exportTo(const std::filesystem::path& target);
     // Takes a whole settings file in place of config.ini, keeping the old one as
     // config_backup.ini. A file that is not a settings file of this program is refused and
     // nothing changes. The caller applies the profile afterwards.
-    StoreResult importFrom(const std::filesystem::path& source);
+    StoreResult importFrom(const std::filesystem::path& source, WriteTime when = WriteTime::Now);
 
     // The DPI index key of a model ("DPI_E_SET", ...), empty when the model has none.
     static std::string dpiIndexKey(MouseModel model);
@@ -74,6 +83,7 @@ private:
     std::string presetSection(int number) const;
     void readSection(const ini::IniDocument& config, const std::string& section);
     void writeSection(ini::IniDocument& config, int number) const;
+    ini::WriteResult change(const std::function<void(ini::IniDocument&)>& edit);
 
     std::filesystem::path m_configFile;
     const ProductInfo& m_product;
@@ -82,6 +92,7 @@ private:
     MouseModel m_model;
     bool m_english; // guarded by m_mutex after construction
     int m_current = 0;
+    std::optional<ini::IniDocument> m_pending; // written by the next writeApplied
 };
 
 } // namespace mouse

@@ -5,13 +5,8 @@
 
 namespace mouse {
 
-StoreResult checkSettingsFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return {false, "Cannot import " + file.string() + ": the file does not exist or is not a file."};
-    const ini::IniDocument chosen = ini::IniDocument::load(file);
-    if (!chosen.exists())
-        return {false, "Cannot import " + file.string() + ": the file cannot be read."};
+StoreResult checkSettingsFile(const std::filesystem::path& file, const std::string& bytes) {
+    const ini::IniDocument chosen = ini::IniDocument::fromBytes(bytes);
     const std::string refused =
         "Cannot import " + file.string() + ": it is not a settings file of this program (";
     if (!ProductInfo::isDescribedIn(chosen))

@@ -71,11 +71,16 @@ int runProfile(CliContext& context, const std::vector<std::string>& args) {
         return status;
     session.loadProfileAndMacros();
     if (verb == "reset") {
-        store.reset();
-    } else if (mouse::StoreResult imported = store.importFrom(args[1]); !imported.ok) {
+        store.reset(mouse::WriteTime::WithNextApply);
+    } else if (mouse::StoreResult imported = store.importFrom(args[1], mouse::WriteTime::WithNextApply);
+               !imported.ok) {
         return report(context, imported, "");
     }
-    session.applyProfile();
+    if (const mouse::SendResult sent = session.applyProfile(); !sent.ok) {
+        *context.err << "caliperctl: " << (verb == "reset" ? "factory settings restored" : "settings imported")
+                     << " into the profile, but " << sent.error << "\n";
+        return 1;
+    }
     *context.out << (verb == "reset" ? "factory settings restored" : "settings imported")
                  << " and sent to the mouse\n";
     return 0;

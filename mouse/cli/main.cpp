@@ -1,4 +1,5 @@
 // caliperctl: the mouse side of caliper without a window, for scripting, tests and headless use.
+#include "platform/ini/SafeFiles.h"
 #include "mouse/app/ProgramLauncher.h"
 #include "mouse/cli/MouseCliContext.h"
 #include "platform/hid/TracingBackend.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
         std::cerr << "caliperctl: " << error << "\n";
         return 2;
     }
+    // What a killed run left behind beside the settings goes before anything reads them.
+    ini::removeStaleTemporaries(context.programDir);
     context.simulate = options.simulate;
     context.out = &std::cout;
     context.err = &std::cerr;

@@ -89,8 +89,17 @@ void MouseLink::openCollection(const hid::DeviceInfo& info, const hid::Capabilit
 uint8_t MouseLink::firstExchange() {
     std::lock_guard lock(m_mutex);
     m_frame[0] = kReportId;
-    if (m_commandHandle)
-        m_commandHandle->getFeature(m_frame.data(), kFirstExchangeLength);
+    const std::vector<uint8_t> before = m_frame;
+    m_levelAnswered = m_commandHandle &&
+                      m_commandHandle->getFeature(m_frame.data(), kFirstExchangeLength) &&
+                      m_frame[0] == kReportId;
+    if (!m_levelAnswered) {
+        // Nothing from a mouse that did not answer, or that answered with another report,
+        // may decide its model: the frame goes back to what it held.
+        ++m_failedSends;
+        m_frame = before;
+        return 0;
+    }
     const uint8_t level = m_frame[3];
     // Firmware level 8 and above can take the longer DPI table; a model 0 mouse is switched
     // to it with the answer sent back under command 0x1C.
@@ -98,19 +107,22 @@ uint8_t MouseLink::firstExchange() {
         m_frame[1] = 0x1C;
         m_frame[2] = 0x00;
         m_frame[3] = 0x20;
-        if (m_model == 0) {
-            sendLocked(kFirstExchangeLength);
+        if (m_model == 0 && sendLocked(kFirstExchangeLength))
             m_model = 3;
-        }
     }
     return level;
 }
 
-void MouseLink::command(const std::function<void(std::span<uint8_t>)>& build) {
+bool MouseLink::command(const std::function<void(std::span<uint8_t>)>& build) {
     std::lock_guard lock(m_mutex);
     m_frame[0] = kReportId;
     build(std::span<uint8_t>(m_frame.data(), m_frame.size()));
-    sendLocked(m_featureLength);
+    return sendLocked(m_featureLength);
+}
+
+uint64_t MouseLink::failedSends() const {
+    std::lock_guard lock(m_mutex);
+    return m_failedSends;
 }
 
 void MouseLink::locked(const std::function<void()>& work) {
@@ -118,9 +130,12 @@ void MouseLink::locked(const std::function<void()>& work) {
     work();
 }
 
-void MouseLink::sendLocked(size_t length) {
-    if (m_commandHandle && length > 0)
-        m_commandHandle->setFeature(m_frame.data(), std::min(length, m_frame.size()));
+bool MouseLink::sendLocked(size_t length) {
+    const bool sent = m_commandHandle && length > 0 &&
+                      m_commandHandle->setFeature(m_frame.data(), std::min(length, m_frame.size()));
+    if (!sent)
+        ++m_failedSends;
+    return sent;
 }
 
 int MouseLink::readInput(uint8_t* data, size_t length, int timeoutMs) {

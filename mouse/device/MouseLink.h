@@ -49,13 +49,20 @@ public:
     const std::vector<std::string>& deniedPaths() const { return m_deniedPaths; }
 
     // The level query and, for a model 0 mouse with level byte 8 or more, the switch to
-    // model 3. Returns the level byte (0 when the mouse did not answer).
+    // model 3. Returns the level byte (0 when the mouse did not answer). An answer that is
+    // not report 7 (a failing or garbled mouse) is not taken: the model stays as it is and
+    // levelAnswered() says so.
     uint8_t firstExchange();
+    bool levelAnswered() const { return m_levelAnswered; }
 
     // Builds one command in the shared frame (byte 0 is set to 7 first) and sends it with the
     // command collection's feature report length, as one step. Without a command handle the
-    // frame is still built, and the command is lost, as with the real mouse.
-    void command(const std::function<void(std::span<uint8_t> frame)>& build);
+    // frame is still built, and the command is lost, as with the real mouse. False when the
+    // command did not reach the mouse (no handle, or the system refused the report); every
+    // such loss also counts in failedSends(), so a caller can check a whole sequence at once.
+    bool command(const std::function<void(std::span<uint8_t> frame)>& build);
+    // Commands and reads that did not reach the mouse since the link was made.
+    uint64_t failedSends() const;
     // Runs several commands (or other work that must not interleave) under the same lock.
     void locked(const std::function<void()>& work);
 
@@ -75,7 +82,7 @@ public:
 private:
     bool examine(const hid::DeviceInfo& info);
     void openCollection(const hid::DeviceInfo& info, const hid::Capabilities& caps);
-    void sendLocked(size_t length);
+    bool sendLocked(size_t length);
 
     hid::Backend& m_backend;
     platform::Clock& m_clock;
@@ -90,6 +97,8 @@ private:
     std::vector<std::string> m_deniedPaths;
     MouseModel m_model = kNoModel;
     bool m_present = false;
+    bool m_levelAnswered = false;
+    uint64_t m_failedSends = 0;
 };
 
 } // namespace mouse

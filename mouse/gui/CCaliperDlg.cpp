@@ -96,7 +96,7 @@ StartupProblem CCaliperDlg::initialise() {
     m_ready = true;
     update();
     QThread::msleep(5);
-    m_session->applyProfile();
+    applyProfile();
     createTrayIcon();
     return StartupProblem::None;
 }
@@ -117,6 +117,12 @@ StartupProblem CCaliperDlg::endStartup(StartupProblem problem, const std::string
     m_session->exitSequence();
     m_ended = true;
     return problem;
+}
+
+void CCaliperDlg::applyProfile() {
+    const mouse::SendResult sent = m_session->applyProfile();
+    if (!sent.ok)
+        MouseMessageBox::show(this, windowTitle(), windowTitle() + ": " + fromUtf8(sent.error));
 }
 
 void CCaliperDlg::loadFonts() {
@@ -424,7 +430,7 @@ void CCaliperDlg::releaseOn(int index) {
         m_buttons->refreshButtonTexts();
         closeToTray();
     } else if (index == kApply) {
-        m_session->applyProfile();
+        applyProfile();
     } else if (index >= kFirstProfile && index <= kLastProfile) {
         store.switchTo(index - 3);
         m_buttons->refreshButtonTexts();

@@ -127,6 +127,8 @@ private:
     void pressOnShared(int index);
     void releaseOn(int index);
     void tell(const QString& text);
+    // "apply profile", telling the user when the mouse did not take the whole profile.
+    void applyProfile();
     void end(int status);
     int hitShared(QPoint point) const;
     void drawShared(QPainter& painter) const;

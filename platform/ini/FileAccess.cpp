@@ -1,5 +1,7 @@
 #include "platform/ini/FileAccess.h"
 
+#include "platform/ini/SafeFiles.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -105,7 +107,12 @@ WriteResult writeFileAtomically(const std::filesystem::path& file, std::string_v
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string temporaryName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // The temporary name is cut where the file's own name nearly fills a folder entry, and
+    // stays recognisable for the clean-up after a crash.
+    // Held while our temporary file exists, so that the clean-up of another process's start
+    // never takes it away.
+    FolderLock lock(folder);
+    std::string temporaryName = (folder / temporaryPattern(target.filename().string())).string();
     const int descriptor = ::mkostemp(temporaryName.data(), O_CLOEXEC);
     if (descriptor < 0)
         return {

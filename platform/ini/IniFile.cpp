@@ -1,5 +1,7 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/ini/SafeFiles.h"
+
 #include "platform/ini/FileAccess.h"
 #include "platform/ini/FileEncoding.h"
 #include "platform/ini/IniLine.h"
@@ -319,9 +321,32 @@ long readInt(const std::filesystem::path& file, std::string_view section, std::s
 
 WriteResult writeString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value) {
+    // Read, change and replace under the folder's lock: another process's change between
+    // the read and the write would otherwise be lost.
+    std::filesystem::path folder = file.parent_path();
+    FolderLock lock(folder.empty() ? std::filesystem::path(".") : folder);
     IniDocument document = IniDocument::load(file);
     document.writeString(section, key, value);
     return document.save(file);
+}
+
+std::string storedValueProblem(std::string_view text) {
+    if (utf16ToUtf8(utf8ToUtf16(text)) != text)
+        return "it is not valid UTF-8 text";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return "it holds a control character";
+    }
+    if (!text.empty() && (detail::trimBlanks(text).size() != text.size()))
+        return "it begins or ends with a blank";
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return "it is enclosed in double quotes";
+    IniDocument document;
+    document.writeString("Check", "Value", text);
+    if (document.readString("Check", "Value", "", text.size() + 1) != text)
+        return "it would not read back as written";
+    return {};
 }
 
 } // namespace ini

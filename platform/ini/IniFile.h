@@ -125,6 +125,10 @@ long toInt(std::string_view text);
 // UTF-8 and UTF-16 conversions used by the INI code and by readers of other text files.
 std::u16string utf8ToUtf16(std::string_view text);
 std::string utf16ToUtf8(std::u16string_view text);
+// Why a text cannot be stored as a value and read back unchanged; empty when it can. The
+// reader trims blanks at both ends and takes off surrounding double quotes, a value is one
+// line, and texts are UTF-8: a name that breaks one of these would come back as another name.
+std::string storedValueProblem(std::string_view text);
 // Cuts a UTF-8 text to at most maxChars UTF-16 code units, never inside a character.
 std::string cutToChars(std::string_view text, size_t maxChars);
 

@@ -9,6 +9,7 @@
 #include "mouse/app/ButtonTable.h"
 #include "mouse/app/ProductInfo.h"
 #include "mouse/app/ProfileSender.h"
+#include "platform/ini/SafeFiles.h"
 #include "mouse/app/ProfileStore.h"
 #include "mouse/app/SettingsFileCheck.h"
 #include "mouse/device/MouseCommands.h"
@@ -103,10 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     folder.write("program/config.ini", reinterpret_cast<const uint8_t*>(kConfig.data()), kConfig.size());
     store.setCurrentNumber(number);
     const std::filesystem::path chosen = folder.write("import/chosen.ini", data, size);
-    const mouse::StoreResult check = mouse::checkSettingsFile(chosen);
+    const mouse::StoreResult check =
+        mouse::checkSettingsFile(chosen, std::string(reinterpret_cast<const char*>(data), size));
     require(check.ok == (described && hasProfileSection(document)));
     const mouse::StoreResult imported = store.importFrom(chosen);
-    require(imported.ok == check.ok);
+    require(imported.ok == (check.ok && size <= ini::kSettingsFileLimit.bytes));
     checkProfile(store.profile());
     return 0;
 }

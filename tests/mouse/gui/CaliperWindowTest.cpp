@@ -155,6 +155,21 @@ TEST_F(CaliperWindowTest, ApplyActsOnReleaseOverTheControl) {
     m_window->session().exitSequence();
 }
 
+// A mouse that stops taking reports during an apply: the window says the profile was not
+// applied, at start and from the Apply control, instead of carrying on silently.
+TEST_F(CaliperWindowTest, AnApplyTheMouseDidNotTakeIsReported) {
+    addMouse();
+    m_bus.faults(0).unplugAfterReports = 1; // the level answer, then nothing
+    start();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("the profile was not applied"), std::string::npos) << m_messages[0];
+    m_window->show();
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, QPoint(860, 560));
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, QPoint(860, 560));
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_NE(m_messages[1].find("the profile was not applied"), std::string::npos) << m_messages[1];
+}
+
 // Close and the hide control put the window into the notification area; where the desktop
 // has none the window is only minimised, so the user can still bring it back.
 TEST_F(CaliperWindowTest, CloseAndHideKeepTheWindowReachable) {
