@@ -21,7 +21,9 @@ std::vector<std::string> KbAppModel::loadKeyLabels(const std::filesystem::path& 
     std::vector<std::string> labels(kKeyCount);
     for (int i = 0; i < kKeyCount; ++i) {
         const std::string value = document.readString("BUTTONPOS", std::to_string(i), "", kRecordWidth);
-        labels[i] = keys::splitRecord(value).fields[0];
+        // Field 0 is a free label for whoever edits the file; the caption (field 5) names
+        // the key's factory function, which is how a key finds its matrix position.
+        labels[i] = keys::splitRecord(value).fields[5];
     }
     return labels;
 }

@@ -37,7 +37,8 @@ public:
     // and, once the profile keys are valid, the layout file and the derived key state.
     void loadKeyState();
 
-    // The labels of the keyboard picture's keys: field 0 of BUTTONPOS 0-159 of KB.ini.
+    // The labels of the keyboard picture's keys: the captions (field 5) of BUTTONPOS
+    // 0-159 of KB.ini, each the name of the key's factory function.
     static std::vector<std::string> loadKeyLabels(const std::filesystem::path& kbIni);
 
     KbSettings& settings() { return m_settings; }
