@@ -346,7 +346,11 @@ void CDialogKbSet::keyPressEvent(QKeyEvent* event) {
 }
 
 void CDialogKbSet::keyReleaseEvent(QKeyEvent* event) {
+    // A key let go while listening names the key too: a key held down before the capture
+    // began, or one whose press another program saw, still reaches the dialog.
     if (m_capture.listening()) {
+        if (!event->isAutoRepeat())
+            takeKey(event->nativeVirtualKey(), event->nativeScanCode());
         event->accept();
         return;
     }
