@@ -45,7 +45,15 @@ void TrayIcon::setTexts(const QString& showText, const QString& exitText) {
     m_entries.exitText = exitText;
     m_menu->clear();
     m_menu->addAction(showText, this, [this] { choose(m_entries.showCommand); });
+    if (m_aboutCommand != 0)
+        m_menu->addAction(m_aboutText, this, [this] { choose(m_aboutCommand); });
     m_menu->addAction(exitText, this, [this] { choose(m_entries.exitCommand); });
+}
+
+void TrayIcon::setAbout(const QString& text, int command) {
+    m_aboutText = text;
+    m_aboutCommand = command;
+    setTexts(m_entries.showText, m_entries.exitText);
 }
 
 void TrayIcon::choose(int command) {

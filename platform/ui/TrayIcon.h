@@ -37,6 +37,8 @@ public:
     void remove(); // hides it
     bool isShown() const;
     void setTexts(const QString& showText, const QString& exitText);
+    // Adds an About entry between the other two (kept when the texts change).
+    void setAbout(const QString& text, int command);
     QMenu* menu() const { return m_menu.get(); }
 
     // What a click on a menu entry does; public so that tests can drive the menu.
@@ -46,6 +48,8 @@ public:
 private:
     QObject* m_owner;
     Entries m_entries;
+    QString m_aboutText;
+    int m_aboutCommand = 0;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_icon;
 };

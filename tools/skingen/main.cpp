@@ -2,11 +2,13 @@
 //   skingen LANGUAGE_FOLDER SKIN_FOLDER   the keyboard's, for one language folder
 //   skingen --mouse SKIN_FOLDER           the mouse's popup pictures
 //   skingen --mouse-main LANGUAGE_FOLDER SKIN_FOLDER   the mouse's main window pictures
-// For the keyboard it reads the layout files of LANGUAGE_FOLDER and writes main_*, warning_*
-// and the popup pictures into SKIN_FOLDER, so that every picture matches its layout.
+// For the keyboard it reads the layout files of LANGUAGE_FOLDER and writes main_*, led_*,
+// led_null, advanced_*, warning_* and the popup pictures into SKIN_FOLDER, so that every
+// picture matches its layout.
 #include "KbSetPictures.h"
 #include "MainPictures.h"
 #include "MouseMainPictures.h"
+#include "PagePictures.h"
 #include "PopupPictures.h"
 
 #include <QDir>
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     if (mouse)
         return skingen::drawMousePopupPictures(skinFolder) ? 0 : 1;
     bool ok = skingen::drawMainPictures(languageFolder, skinFolder);
+    ok = skingen::drawPagePictures(languageFolder, skinFolder) && ok;
     ok = skingen::drawWarningPictures(languageFolder, skinFolder) && ok;
     ok = skingen::drawKeyboardPopupPictures(skinFolder) && ok;
     ok = skingen::drawKeyboardSettingsPictures(languageFolder, skinFolder) && ok;

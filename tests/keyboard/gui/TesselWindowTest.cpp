@@ -92,7 +92,8 @@ TEST_F(StartupTest, BuildsTheKeysPageWithoutWritingTheKeyboard) {
     EXPECT_TRUE(m_window->outline().contains(QPoint(550, 300)));
     ASSERT_NE(m_window->trayIcon(), nullptr);
     EXPECT_EQ(m_window->trayIcon()->menu()->actions()[0]->text(), QStringLiteral("Show window"));
-    EXPECT_EQ(m_window->trayIcon()->menu()->actions()[1]->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(m_window->trayIcon()->menu()->actions()[1]->text(), QStringLiteral("About"));
+    EXPECT_EQ(m_window->trayIcon()->menu()->actions()[2]->text(), QStringLiteral("Exit"));
     EXPECT_EQ(m_window->profileNames()[4], "Night");
 }
 
