@@ -1,6 +1,7 @@
 #include "keyboard/gui/CTesselDlg.h"
 
 #include "common/keys/FontFamily.h"
+#include "common/skin/CMenuDlg.h"
 #include "common/skin/COrnMenu.h"
 #include "common/skin/PopupOwner.h"
 #include "common/skin/SkinPicture.h"
@@ -50,7 +51,12 @@ CTesselDlg::CTesselDlg(kb::KbHidLink& link, std::filesystem::path programFolder)
     connect(&m_syncWatch, &QTimer::timeout, this, [this] { watchSync(); });
 }
 
-CTesselDlg::~CTesselDlg() = default;
+CTesselDlg::~CTesselDlg() {
+    // Popups still waiting for their deletion tell the pages when they go; end them while
+    // the pages are still there.
+    m_popups.reset();
+    qDeleteAll(findChildren<skin::CMenuDlg*>(Qt::FindDirectChildrenOnly));
+}
 
 StartupProblem CTesselDlg::initialise() {
     setWindowTitle(QString::fromUtf8(kProductTitle));

@@ -9,6 +9,8 @@
 #include "keyboard/gui/ProductInfo.h"
 #include "platform/ui/InterfaceFonts.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -21,6 +23,7 @@ constexpr int kFileDialogTitle = 61;
 constexpr int kMenuRowHeight = 30; // the profile menu's 12 rows in its 360 pixels
 constexpr int kMenuHeight = 360;
 constexpr int kFileMenuRows = 5;
+constexpr int kFileMenuWidth = 160;
 
 enum FileCommand { Import = 1, Export = 2, FactoryReset = 3, NewProfile = 4, DeleteProfile = 5 };
 
@@ -103,9 +106,11 @@ void KbProfileControls::openProfileMenu() {
 }
 
 void KbProfileControls::openFileMenu() {
+    // Below the FILE button, right-aligned with it and wide enough for the longest command.
     const skin::SkinRect& button = m_host.mainLayout().layout.rects[kFileButton];
-    const QPoint corner = m_host.window().mapToGlobal(QPoint(button.x, button.y + button.height));
-    m_host.popups().OpenPopup(kFileMenuKind, corner.x(), corner.y(), button.width, kFileMenuRows * kMenuRowHeight);
+    const int width = std::max(button.width, kFileMenuWidth);
+    const QPoint corner = m_host.window().mapToGlobal(QPoint(button.x + button.width - width, button.y + button.height));
+    m_host.popups().OpenPopup(kFileMenuKind, corner.x(), corner.y(), width, kFileMenuRows * kMenuRowHeight);
 }
 
 bool KbProfileControls::onMessage(const ui::WindowMessage& message) {

@@ -3,6 +3,7 @@
 // switch.
 #include "TesselPagesFixture.h"
 
+#include "common/keys/FontFamily.h"
 #include "common/keys/TextTables.h"
 #include "common/skin/PopupOutcome.h"
 #include "keyboard/gui/KbKeysPage.h"
@@ -419,6 +420,60 @@ TEST_F(TesselPages, AboutNamesTheProgramVersionAndKeyboard) {
     QCoreApplication::processEvents();
     ASSERT_EQ(m_warnings.size(), 1u);
     EXPECT_EQ(QString::fromStdString(m_warnings[0]), about);
+}
+
+// The same window in Chinese: every page and popup drawn with the language's font, and a
+// switch to English and back that redraws everything, fonts included.
+class TesselPagesChinese : public TesselPages {
+protected:
+    TesselPagesChinese() : TesselPages("0") {}
+    void savePopup(const std::string& name) {
+        ASSERT_NE(popup(), nullptr) << name;
+        save(popup()->grab().toImage(), name);
+    }
+};
+
+TEST_F(TesselPagesChinese, EveryPageDrawsInChineseAndTheLanguageSwitchesBackAndForth) {
+    const std::string chineseKeysTab = m_window->mainLayout().layout.captions[5];
+    const QString chineseFamily = QString::fromStdString(keys::fontFamiliesFor(0).front());
+    EXPECT_EQ(m_window->fonts().main().families().value(0), chineseFamily);
+    move(QPoint(20, 300));
+    save(picture(), "cn-keys");
+    move(keyCentre(29));
+    savePopup("cn-key-popup");
+    clickMain(21);
+    savePopup("cn-fn-key-menu");
+    clickMain(22);
+    savePopup("cn-fn-function-menu");
+    clickMain(8);
+    savePopup("cn-profile-menu");
+    clickMain(9);
+    savePopup("cn-file-menu");
+    m_window->popups().closePopup();
+    clickMain(7);
+    m_window->model().settings().ledMode = 3;
+    move(QPoint(20, 300));
+    save(picture(), "cn-lighting");
+    click(m_window->lightingPage().layout().layout.rects[35].toQRect().center());
+    savePopup("cn-mode-menu");
+    m_window->popups().closePopup();
+    clickMain(6);
+    move(QPoint(20, 300));
+    save(picture(), "cn-macros");
+
+    m_window->switchLanguage(1);
+    EXPECT_EQ(m_window->mainLayout().layout.captions[5], "KEYS");
+    EXPECT_EQ(m_window->fonts().main().families().value(0),
+              QString::fromStdString(keys::fontFamiliesFor(1).front()));
+    clickMain(5);
+    move(QPoint(20, 300));
+    save(picture(), "cn-to-en-keys");
+    m_window->switchLanguage(0);
+    EXPECT_EQ(m_window->mainLayout().layout.captions[5], chineseKeysTab);
+    EXPECT_EQ(m_window->fonts().main().families().value(0), chineseFamily);
+    EXPECT_EQ(ini::readString(m_program.folder() / "config/config.ini", "Init", "VER_SEL", "", 8), "0");
+    move(QPoint(20, 300));
+    save(picture(), "en-to-cn-keys");
 }
 
 } // namespace
