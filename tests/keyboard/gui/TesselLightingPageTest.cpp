@@ -5,7 +5,10 @@
 #include "keyboard/app/KbLighting.h"
 #include "keyboard/gui/KbLightingPage.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QColorDialog>
+#include <QTimer>
 
 #include <cstdlib>
 #include <set>
@@ -102,6 +105,35 @@ TEST_F(LightingPage, ColourPickerStoresTheInvertedFourBitForm) {
     settings().colourEnables[1] = 0;
     click(centre(1));
     EXPECT_EQ(asked, 2);
+}
+
+// The swatches open Qt's own colour dialog on the colour as shown.
+TEST_F(LightingPage, SwatchOpensQtsOwnColourDialog) {
+    settings().ledMode = 6;
+    settings().colourEnables[3] = 1;
+    settings().colours[3] = kb::StoredColour{15, 0, 15}; // shown as (15, 255, 15)
+    QColor offered;
+    bool nativeDialog = true;
+    // The dialog runs its own event loop: a timer looks for it and answers it.
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        if (!offered.isValid()) {
+            offered = dialog->currentColor();
+            nativeDialog = !dialog->testOption(QColorDialog::DontUseNativeDialog);
+        }
+        dialog->setCurrentColor(QColor(0, 0, 255));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    watcher.start();
+    click(centre(3));
+    watcher.stop();
+    EXPECT_EQ(offered, QColor(15, 255, 15));
+    EXPECT_FALSE(nativeDialog);
+    EXPECT_EQ(settings().colours[3], (kb::StoredColour{15, 15, 0}));
 }
 
 TEST_F(LightingPage, SwitchesAndSelectionChangeTheModel) {
