@@ -29,24 +29,32 @@ enum FileCommand { Import = 1, Export = 2, FactoryReset = 3, NewProfile = 4, Del
 
 QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
-// Qt's own dialog (never the desktop's portal), for INI files, starting in the given folder.
 QString askFile(QWidget* parent, KbProfileControls::FileDialog kind, const QString& title, const QString& folder) {
-    QFileDialog dialog(parent, title, folder, QStringLiteral("All Files (*.ini)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(QStringLiteral("ini"));
-    if (kind == KbProfileControls::FileDialog::Save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
+    QFileDialog dialog(parent);
+    KbProfileControls::configureFileDialog(dialog, kind, title, folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
 }
 
 } // namespace
+
+// Qt's own dialog (never the desktop's portal), for INI files, starting in the given folder.
+void KbProfileControls::configureFileDialog(QFileDialog& dialog, FileDialog kind, const QString& title,
+                                            const QString& folder) {
+    dialog.setWindowTitle(title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("All Files (*.ini)"));
+    dialog.setDirectory(folder);
+    dialog.setDefaultSuffix(QStringLiteral("ini"));
+    if (kind == FileDialog::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+}
 
 KbProfileControls::KbProfileControls(KbPageHost& host, StartSync startSync)
     : m_host(host), m_startSync(std::move(startSync)) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QLineEdit;
 
 namespace tessel {
@@ -35,6 +36,9 @@ public:
     bool onMessage(const ui::WindowMessage& message);
 
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
+    // How the import and export dialogs are set up.
+    static void configureFileDialog(QFileDialog& dialog, FileDialog kind, const QString& title,
+                                    const QString& folder);
     const QString& lastFolder() const { return m_lastFolder; }
 
     static constexpr int kProfileMenuKind = 0;

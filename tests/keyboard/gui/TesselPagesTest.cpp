@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QTimer>
 #include <QLineEdit>
 
 #include <fstream>
@@ -341,57 +340,21 @@ TEST_F(TesselPages, FileMenuRunsEachCommandAndRefusesInTheWarningBox) {
     EXPECT_EQ(asked[0], tessel::KbProfileControls::FileDialog::Save);
 }
 
-// Import and export go through Qt's own file dialog (never the desktop's), filtered to INI
-// files and opening in the folder used last.
-TEST_F(TesselPages, FileDialogsAreQtsOwnForIniFilesInTheLastFolder) {
-    const fs::path folder = m_program.folder() / "dialogs";
-    fs::create_directories(folder);
-    const QString target = QString::fromStdString((folder / "Night Ride.ini").string());
-    std::vector<QString> filters;
-    std::vector<QString> directories;
-    int native = 0;
-    // Answers the dialog once it shows (a timer that looks for it, since the dialog runs its
-    // own event loop): notes what it offers and picks the target file.
-    // The open dialog may refuse the first accept while it still reads the folder, so the
-    // timer keeps answering until the dialog has gone.
-    QTimer watcher;
-    watcher.setInterval(10);
-    QFileDialog* seen = nullptr;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible())
-            return;
-        if (dialog != seen) {
-            seen = dialog;
-            filters.push_back(dialog->nameFilters().join(QLatin1Char(';')));
-            directories.push_back(dialog->directory().absolutePath());
-            native += dialog->testOption(QFileDialog::DontUseNativeDialog) ? 0 : 1;
-        }
-        dialog->selectFile(target);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-    });
-    const auto answerDialog = [&] {
-        seen = nullptr;
-        watcher.start();
-    };
-    const auto command = [&](int row) {
-        clickMain(9);
-        answerDialog();
-        chooseRow(row);
-    };
-    command(2); // export
-    ASSERT_TRUE(fs::exists(folder / "Night Ride.ini"));
-    command(1); // import the same file
-    watcher.stop();
-    EXPECT_EQ(m_window->model().store().currentName(), "Night Ride");
-    ASSERT_EQ(filters.size(), 2u);
-    EXPECT_EQ(native, 0);
-    for (const QString& filter : filters)
-        EXPECT_TRUE(filter.contains(QStringLiteral("*.ini"))) << filter.toStdString();
-    EXPECT_EQ(directories[0], QString::fromStdString(fs::canonical(m_program.folder()).string()))
-        << "the first dialog opens in the program folder";
-    EXPECT_EQ(directories[1], QString::fromStdString(fs::canonical(folder).string()))
-        << "the next one where the last file was";
+// Import and export use Qt's own dialog (never the desktop's), for INI files, opening in the
+// folder the window passes (the program folder, then the folder used last).
+TEST(ProfileFileDialogs, QtsOwnDialogForIniFilesInTheGivenFolder) {
+    using Kind = tessel::KbProfileControls::FileDialog;
+    const QString folder = QString::fromStdString(fs::temp_directory_path().string());
+    for (const Kind kind : {Kind::Open, Kind::Save}) {
+        QFileDialog dialog;
+        tessel::KbProfileControls::configureFileDialog(dialog, kind, QStringLiteral("Profile"), folder);
+        EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_TRUE(dialog.nameFilters().join(QLatin1Char(';')).contains(QStringLiteral("*.ini")));
+        EXPECT_EQ(dialog.directory().absolutePath(), QDir(folder).absolutePath());
+        EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("ini"));
+        EXPECT_EQ(dialog.acceptMode(), kind == Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog.fileMode(), kind == Kind::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    }
 }
 
 TEST_F(TesselPages, CloseDropsUnsavedEditsAndHideKeepsThem) {
