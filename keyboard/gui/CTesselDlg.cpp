@@ -427,11 +427,11 @@ void CTesselDlg::mouseReleaseEvent(QMouseEvent* event) {
 void CTesselDlg::clickMainButton(int index) {
     switch (index) {
     case 1:
-        // Close drops what was not applied: the profile is read again from the settings.
+        // Close drops what was not applied: the profile is read again from the settings
+        // (after a running synchronisation, which reads the model meanwhile).
         hideToTray();
-        m_model.reloadCurrentProfile();
-        m_profiles->showCurrentName();
-        update();
+        m_pendingAfterSync.reload = true;
+        runPendingAfterSync();
         break;
     case 2:
         startApply();
@@ -449,13 +449,30 @@ void CTesselDlg::clickMainButton(int index) {
         m_profiles->openFileMenu();
         break;
     case kLanguage5Button:
-        switchLanguage(5);
-        break;
     case kLanguage1Button:
-        switchLanguage(1);
+        // The key labels and names change with the language; a running synchronisation
+        // reads them, so the switch waits for its end.
+        m_pendingAfterSync.language = index == kLanguage5Button ? 5 : 1;
+        runPendingAfterSync();
         break;
     default:
         break;
+    }
+}
+
+void CTesselDlg::runPendingAfterSync() {
+    if (synchronising())
+        return; // watchSync runs them when the synchronisation has ended
+    if (m_pendingAfterSync.reload) {
+        m_pendingAfterSync.reload = false;
+        m_model.reloadCurrentProfile();
+        m_profiles->showCurrentName();
+        update();
+    }
+    if (m_pendingAfterSync.language >= 0) {
+        const int language = m_pendingAfterSync.language;
+        m_pendingAfterSync.language = -1;
+        switchLanguage(language);
     }
 }
 

@@ -138,6 +138,7 @@ private:
     void watchSync();
     void drawSyncStatus(QPainter& painter);
     void stopSync();
+    void runPendingAfterSync();
     void end(int status);
 
     kb::KbHidLink& m_link;
@@ -165,6 +166,11 @@ private:
     std::unique_ptr<kb::KbMacroEncoderWriter> m_macroWriter;
     std::unique_ptr<kb::KbSyncWorker> m_sync;
     QTimer m_syncWatch;
+    // What waits for a running synchronisation to end: Close's reload, a language switch.
+    struct {
+        bool reload = false;
+        int language = -1;
+    } m_pendingAfterSync;
     QString m_syncStatus;
     int m_syncDone = 0;
     int m_syncTotal = 0;

@@ -98,6 +98,7 @@ void CTesselDlg::watchSync() {
         break;
     }
     update();
+    runPendingAfterSync();
 }
 
 // The status of Apply replaces the hint line: the step text and a thin bar under it.
