@@ -357,6 +357,20 @@ TEST(ProfileFileDialogs, QtsOwnDialogForIniFilesInTheGivenFolder) {
     }
 }
 
+// The macro names are read at start-up: a key holding a macro slot shows the macro's name in
+// its popup before any dialog or Apply has loaded the macro groups.
+TEST_F(TesselPages, MacroSlotKeysAreNamedFromStartUp) {
+    auto& model = m_window->model();
+    const int key = 17;
+    model.settings().macroSlots[0] = kb::MacroSlot{0, 0};
+    model.settings().keyMap[key] = kb::macroSlotCode(0);
+    model.keys().showKeyMap();
+    const std::string name = model.functionName(kb::macroSlotCode(0));
+    EXPECT_FALSE(name.empty()) << "the first macro of the first group has a name";
+    move(keyCentre(key));
+    EXPECT_EQ(m_window->menuData().keyInfo, name);
+}
+
 TEST_F(TesselPages, CloseDropsUnsavedEditsAndHideKeepsThem) {
     auto& model = m_window->model();
     const int key = 17;
