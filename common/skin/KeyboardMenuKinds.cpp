@@ -233,6 +233,14 @@ PopupGeometry keyboardMenuGeometry(int kind, QSize mask, const KeyboardMenuData&
 std::vector<std::string> keyboardMenuTexts(int kind, const KeyboardMenuData& data) {
     switch (kind) {
     case 2: return functionNames(data, 25);
+    case 5: {
+        // The special keys menu lists the last two entries of its six-entry list, the ones its
+        // rows store (row r stores entry r + 3).
+        std::vector<std::string> shown;
+        for (size_t entry = 4; entry < data.rows.size() && entry < 6; ++entry)
+            shown.push_back(data.rows[entry]);
+        return shown;
+    }
     case 6: return functionNames(data, 17);
     case 9: return uniqueNames(data, {57, 58, 59, 56, 70});
     case 10: return uniqueNames(data, {57, 58, 59});

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 
@@ -29,6 +30,15 @@ struct SkinPictureSet {
 void drawBackground(QPainter& painter, const QImage& picture);
 // Copies one button's rectangle from a state picture to the same place.
 void drawButton(QPainter& painter, const QImage& picture, const SkinRect& rect);
+// How a caption is drawn in its rectangle: the font (possibly made smaller), one line or two
+// (broken at a space), and whether a line still had to be cut with an ellipsis.
+struct FittedCaption {
+    QFont font;
+    QStringList lines;
+    bool elided = false;
+};
+FittedCaption fitCaption(const SkinRect& rect, const QString& text, const QFont& font);
+
 // Draws a caption centred in its rectangle on a transparent background:
 // x = left + (width - text width) / 2, y = top + (height - text height) / 2.
 void drawCaption(QPainter& painter, const SkinRect& rect, const QString& text, const QFont& font,

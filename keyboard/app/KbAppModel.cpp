@@ -1,6 +1,8 @@
 #include "keyboard/app/KbAppModel.h"
 
 #include "common/keys/LanguageFolder.h"
+#include "common/keys/MacVkAndText.h"
+#include "common/macros/MacroLibrary.h"
 #include "common/keys/TextRecord.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/SafeFiles.h"
@@ -22,7 +24,9 @@ std::vector<std::string> KbAppModel::loadKeyLabels(const std::filesystem::path& 
     std::vector<std::string> labels(kKeyCount);
     for (int i = 0; i < kKeyCount; ++i) {
         const std::string value = document.readString("BUTTONPOS", std::to_string(i), "", kRecordWidth);
-        labels[i] = keys::splitRecord(value).fields[0];
+        // Field 0 is a free label for whoever edits the file; the caption (field 5) names
+        // the key's factory function, which is how a key finds its matrix position.
+        labels[i] = keys::splitRecord(value).fields[5];
     }
     return labels;
 }
@@ -75,12 +79,56 @@ KbWarning KbAppModel::loadCurrentProfile() {
     return warning;
 }
 
+void KbAppModel::loadMacroNames() {
+    const keys::MacVkAndText keyTable(keys::CallerKind::Keyboard, m_paths.languageIndex);
+    macros::KbMacroLibrary library(m_paths.macroFolder, m_paths.factoryMacroFolder, keyTable);
+    library.loadGroupList();
+    library.loadMacroNames();
+    // The name table is indexed group * 12 + macro, as the slot bindings count.
+    constexpr int kMacrosPerGroup = 12;
+    std::vector<std::string> names(static_cast<size_t>(library.groupCount() * kMacrosPerGroup));
+    for (int group = 0; group < library.groupCount(); ++group) {
+        const std::vector<std::string>& macros = library.macroNames(group);
+        for (int macro = 0; macro < kMacrosPerGroup && macro < static_cast<int>(macros.size()); ++macro)
+            names[static_cast<size_t>(group * kMacrosPerGroup + macro)] = macros[static_cast<size_t>(macro)];
+    }
+    m_names.setMacroNames(std::move(names));
+}
+
+std::vector<std::string> KbAppModel::fnSelList() const {
+    constexpr int kFnSelCount = 26;
+    constexpr size_t kFnSelWidth = 19;
+    const ini::IniDocument file = ini::IniDocument::load(m_paths.languageFolder / "skin_main.ini");
+    std::vector<std::string> list;
+    for (int entry = 0; entry < kFnSelCount; ++entry)
+        list.push_back(file.readString("FnSel", std::to_string(entry), "", kFnSelWidth));
+    return list;
+}
+
+void KbAppModel::reloadCurrentProfile() {
+    m_store.loadProfile(m_store.configFile(), m_store.currentProfile(), ProfileSections::Numbered);
+    m_keys.computeChangedFlags(ChangedRule::ProfileLoaded);
+    m_keys.showKeyMap();
+}
+
+KbWarning KbAppModel::switchLanguage(int verSel) {
+    const KbWarning warning = m_store.writeInit("VER_SEL", std::to_string(verSel));
+    loadLanguage();
+    // The new language's picture names the same keys; the factory functions stay, and so do
+    // the user's assignments and their changed flags.
+    m_keys.setLabels(loadKeyLabels(m_paths.languageFolder / "KB.ini"));
+    m_keys.computeFactoryMap();
+    loadMacroNames();
+    return warning;
+}
+
 void KbAppModel::loadKeyState() {
     m_store.loadLayout(m_store.layoutFile());
     m_keys.setLabels(loadKeyLabels(m_paths.languageFolder / "KB.ini"));
     m_keys.computeFactoryMap();
     m_keys.computeChangedFlags(ChangedRule::StartUp);
     m_keys.showKeyMap();
+    loadMacroNames();
 }
 
 } // namespace kb

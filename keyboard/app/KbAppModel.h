@@ -37,11 +37,32 @@ public:
     // and, once the profile keys are valid, the layout file and the derived key state.
     void loadKeyState();
 
-    // The labels of the keyboard picture's keys: field 0 of BUTTONPOS 0-159 of KB.ini.
+    // The names of the macros of every group (macro folder of the language), so that keys
+    // holding a macro slot code show the macro's name. Run at start-up and after a language
+    // switch.
+    void loadMacroNames();
+    // The name of a key function as the user sees it: macro slot codes by their macro's name.
+    std::string functionName(int code) const { return m_names.codeName(code, &m_settings.macroSlots); }
+
+    // The Fn-function list of the language (FnSel of skin_main.ini, 26 entries).
+    std::vector<std::string> fnSelList() const;
+
+    // The language switch: writes VER_SEL (5 or 1 from the window's buttons) and reads the
+    // language folder, its texts, the key labels and the macro names again.
+    KbWarning switchLanguage(int verSel);
+
+    // Drops the unsaved edits of the current profile: reads it again from config.ini and
+    // derives the changed-key flags anew.
+    void reloadCurrentProfile();
+
+    // The labels of the keyboard picture's keys: the captions (field 5) of BUTTONPOS
+    // 0-159 of KB.ini, each the name of the key's factory function.
     static std::vector<std::string> loadKeyLabels(const std::filesystem::path& kbIni);
 
     KbSettings& settings() { return m_settings; }
+    const KbSettings& settings() const { return m_settings; }
     KbKeyNames& names() { return m_names; }
+    const KbKeyNames& names() const { return m_names; }
     KbKeyAssignment& keys() { return m_keys; }
     const KbKeyAssignment& keys() const { return m_keys; }
     KbLighting& lighting() { return m_lighting; }

@@ -113,6 +113,10 @@ bool KbProfileStore::nameTaken(const std::string& name) const {
     return false;
 }
 
+KbWarning KbProfileStore::writeInit(const std::string& key, const std::string& value) {
+    return writeConfig([&](ini::IniDocument& document) { document.writeString(kInit, key, value); });
+}
+
 KbWarning KbProfileStore::switchProfile(int number) {
     if (KbWarning busy = refuseWhileBusy())
         return busy;

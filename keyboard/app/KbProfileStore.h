@@ -65,6 +65,9 @@ public:
     std::string rename(const std::string& text);
     KbWarning renameProfile(int number, const std::string& name);
 
+    // Writes one key of the Init section of config.ini (the language choice, for one).
+    KbWarning writeInit(const std::string& key, const std::string& value);
+
     int currentProfile() const { return m_current; }
     int profileCount() const { return m_count; }
     const std::array<std::string, kMaxProfiles>& names() const { return m_names; }

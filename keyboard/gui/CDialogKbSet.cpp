@@ -29,8 +29,6 @@ constexpr int kMenuHeight = 360;
 constexpr int kGrabRetryMs = 20;
 constexpr int kGrabTries = 50;
 constexpr int kQueuePollMs = 50;
-constexpr int kFnSelCount = 26;
-constexpr size_t kFnSelWidth = 19;
 constexpr int kEscapeKeysym = 0xff1b;
 constexpr int kF10Keysym = 0xffc7;
 const QPoint kWarningOffset(330, 280);
@@ -113,14 +111,7 @@ KbSetMacros CDialogKbSet::loadMacros() const {
     return result;
 }
 
-std::vector<std::string> CDialogKbSet::loadFnSelList() const {
-    const ini::IniDocument file =
-        ini::IniDocument::load(m_model.languageFolder() / skin::kbfiles::Main);
-    std::vector<std::string> list;
-    for (int entry = 0; entry < kFnSelCount; ++entry)
-        list.push_back(file.readString("FnSel", std::to_string(entry), "", kFnSelWidth));
-    return list;
-}
+std::vector<std::string> CDialogKbSet::loadFnSelList() const { return m_model.fnSelList(); }
 
 void CDialogKbSet::report(skin::SkinProblem problem, const std::filesystem::path& file, int key) {
     qCWarning(lcKbSet).noquote() << "layout problem:" << QString::fromStdString(file.string()) << key;
@@ -346,7 +337,11 @@ void CDialogKbSet::keyPressEvent(QKeyEvent* event) {
 }
 
 void CDialogKbSet::keyReleaseEvent(QKeyEvent* event) {
+    // A key let go while listening names the key too: a key held down before the capture
+    // began, or one whose press another program saw, still reaches the dialog.
     if (m_capture.listening()) {
+        if (!event->isAutoRepeat())
+            takeKey(event->nativeVirtualKey(), event->nativeScanCode());
         event->accept();
         return;
     }

@@ -1,11 +1,17 @@
 #include "keyboard/gui/CTesselDlg.h"
 
 #include "common/keys/FontFamily.h"
+#include "common/skin/CMenuDlg.h"
 #include "common/skin/COrnMenu.h"
+#include "common/skin/PopupOwner.h"
 #include "common/skin/SkinPicture.h"
 #include "common/skin/WarningDlg.h"
 #include "keyboard/device/KbHidLink.h"
 #include "keyboard/gui/CDialogKbSet.h"
+#include "keyboard/gui/KbKeysPage.h"
+#include "keyboard/gui/KbLightingPage.h"
+#include "keyboard/gui/KbMacroPageSlot.h"
+#include "keyboard/gui/KbProfileControls.h"
 #include "keyboard/gui/ProductInfo.h"
 #include "keyboard/gui/ProgramIcon.h"
 #include "platform/hid/AccessAdvice.h"
@@ -24,25 +30,35 @@ Q_LOGGING_CATEGORY(lcMain, "tc.tessel")
 
 namespace {
 
-constexpr int kFirstCaptionRecord = 12;
-constexpr int kLastCaptionRecord = 184;
-constexpr int kLastKeysPageRecord = 185;
-constexpr int kLastOtherPageRecord = 12;
-constexpr int kFnKeyRecord = 21;
-constexpr int kFnFunctionRecord = 22;
-constexpr int kFirstKeyRecord = 30; // key index i is main record 30 + i
-constexpr int kSettableKeys = 124; // the keys the settings dialog serves
-const QColor kCaptionColour(0xC8, 0xC8, 0xC8);
-const QColor kCaptionHoverColour(0xFF, 0x00, 0x00);
+constexpr int kLastOtherPageRecord = 12; // the main buttons every page shares
+constexpr int kKeysButton = 5;
+constexpr int kMacrosButton = 6;
+constexpr int kLightingButton = 7;
+constexpr int kLanguage5Button = 10;
+constexpr int kLanguage1Button = 11;
+constexpr int kMacroRecordButton = 5;
+constexpr int kSyncWatchMs = 50;
 
 QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
 } // namespace
 
 CTesselDlg::CTesselDlg(kb::KbHidLink& link, std::filesystem::path programFolder)
-    : m_link(link), m_model(std::move(programFolder)) {}
+    : m_link(link), m_model(std::move(programFolder)) {
+    m_keysPage = std::make_unique<KbKeysPage>(*this);
+    m_macroPage = std::make_unique<KbMacroPageSlot>(*this);
+    m_lightingPage = std::make_unique<KbLightingPage>(*this);
+    m_profiles = std::make_unique<KbProfileControls>(*this, [this] { return startApply(); });
+    m_syncWatch.setInterval(kSyncWatchMs);
+    connect(&m_syncWatch, &QTimer::timeout, this, [this] { watchSync(); });
+}
 
-CTesselDlg::~CTesselDlg() = default;
+CTesselDlg::~CTesselDlg() {
+    // Popups still waiting for their deletion tell the pages when they go; end them while
+    // the pages are still there.
+    m_popups.reset();
+    qDeleteAll(findChildren<skin::CMenuDlg*>(Qt::FindDirectChildrenOnly));
+}
 
 StartupProblem CTesselDlg::initialise() {
     setWindowTitle(QString::fromUtf8(kProductTitle));
@@ -54,10 +70,7 @@ StartupProblem CTesselDlg::initialise() {
     // Language, texts and the current profile come first; the keyboard is looked for before
     // the profile keys are judged, so a missing keyboard is what the user hears about first.
     m_model.loadLanguage();
-    QStringList families;
-    for (const std::string& family : keys::fontFamiliesFor(m_model.languageIndex()))
-        families << fromUtf8(family);
-    m_fonts.setFamilies(families);
+    applyLanguageFonts();
     loadTexts();
     const kb::KbWarning profileWarning = m_model.loadCurrentProfile();
 
@@ -73,16 +86,24 @@ StartupProblem CTesselDlg::initialise() {
                                         ? StartupProblem::BadProfileCount
                                         : StartupProblem::BadCurrentProfile);
     }
+    // The key state includes the macro names, so keys holding a macro show its name.
     m_model.loadKeyState();
 
-    m_main = skin::loadKeyboardMainLayout(paths().languageFolder, this);
-    m_pictures = skin::SkinPictureSet::load(paths().skinFolder, "main");
-    createProfileBox();
+    loadSkin();
+    createPopups();
+    m_profiles->createBox();
     buildOutline();
     createTrayIcon();
     m_placement = WarningPlacement::BesideWindow;
     m_ready = true;
     return StartupProblem::None;
+}
+
+void CTesselDlg::applyLanguageFonts() {
+    QStringList families;
+    for (const std::string& family : keys::fontFamiliesFor(m_model.languageIndex()))
+        families << fromUtf8(family);
+    m_fonts.setFamilies(families);
 }
 
 void CTesselDlg::loadTexts() {
@@ -93,6 +114,15 @@ void CTesselDlg::loadTexts() {
         report(skin::SkinProblem::MissingFile, paths().languageFolder / skin::kbfiles::Texts, -1);
     for (const keys::RecordProblem& problem : texts.problems())
         report(skin::SkinProblem::TooManyCommas, texts.file(), problem.key);
+}
+
+// The layouts and pictures of the window and its pages, at start-up and after a language
+// switch.
+void CTesselDlg::loadSkin() {
+    m_main = skin::loadKeyboardMainLayout(paths().languageFolder, this);
+    m_keysPage->load();
+    m_macroPage->load();
+    m_lightingPage->load();
 }
 
 StartupProblem CTesselDlg::reportStartupFailure(StartupProblem problem) {
@@ -160,20 +190,21 @@ void CTesselDlg::buildOutline() {
         return;
     }
     // Without a mask the window keeps the size of its picture as a plain rectangle.
-    const QSize size = m_pictures.normal.isNull() ? QSize(1100, 600) : m_pictures.normal.size();
-    setOutline(size, QRegion());
+    const QImage& normal = m_keysPage->pictures().normal;
+    setOutline(normal.isNull() ? QSize(1100, 600) : normal.size(), QRegion());
 }
 
-void CTesselDlg::createProfileBox() {
-    m_profileBox = new QLineEdit(this);
-    m_profileBox->setObjectName(QStringLiteral("profileBox%1").arg(kProfileBoxId));
-    m_profileBox->setAlignment(Qt::AlignCenter);
-    m_profileBox->setFrame(false);
-    m_profileBox->setFont(m_fonts.main());
-    m_profileBox->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #08090b; color: #d8dce2; selection-background-color: #0c5e58; }"));
-    m_profileBox->setGeometry(m_main.editRect.toQRect());
-    m_profileBox->setText(fromUtf8(m_model.store().currentName()));
+void CTesselDlg::createPopups() {
+    skin::PopupContext context;
+    context.program = skin::PopupProgram::Keyboard;
+    context.skinFolder = m_model.skinRoot();
+    context.mainFont = m_fonts.main();
+    context.smallFont = m_fonts.small();
+    context.messageTarget = this;
+    context.mainWindow = this;
+    context.keyboard = &m_menu;
+    m_menu.texts = &m_model.texts();
+    m_popups = std::make_unique<skin::PopupOwner>(this, context);
 }
 
 void CTesselDlg::createTrayIcon() {
@@ -186,16 +217,21 @@ void CTesselDlg::createTrayIcon() {
     entries.exitCommand = kCommandExit;
     m_tray = std::make_unique<ui::TrayIcon>(this, programIcon(), entries);
     ui::offerStartAtLogin(*m_tray, {"org.tesselcaliper.Tessel", "Tessel", "tessel", {}});
+    m_tray->setAbout(QStringLiteral("About"), kCommandAbout);
     // The tray menu is drawn in the program's own colours like its other menus.
     skin::COrnMenu(skin::PopupProgram::Keyboard).attach(m_tray->menu());
     m_tray->add();
 }
 
+QLineEdit* CTesselDlg::profileBox() const { return m_profiles->box(); }
+
 QString CTesselDlg::profileBoxText() const {
-    return m_profileBox != nullptr ? m_profileBox->text() : QString();
+    return profileBox() != nullptr ? profileBox()->text() : QString();
 }
 
 void CTesselDlg::hideToTray() {
+    if (m_popups)
+        m_popups->closePopup();
     // Only hide where the user can get the window back from the notification area.
     if (m_tray && ui::TrayIcon::available()) {
         hide();
@@ -241,6 +277,8 @@ bool CTesselDlg::onMessage(const ui::WindowMessage& message) {
     case ui::msg::Command:
         if (static_cast<int>(message.wParam) == kCommandShow)
             showAndRestore();
+        else if (static_cast<int>(message.wParam) == kCommandAbout)
+            showAbout();
         else if (static_cast<int>(message.wParam) == kCommandExit)
             exitProgram();
         return true;
@@ -248,8 +286,13 @@ bool CTesselDlg::onMessage(const ui::WindowMessage& message) {
         handleDeviceChange(message);
         return true;
     default:
-        return false;
+        break;
     }
+    if (!m_ready)
+        return false;
+    // Popup results go to whoever opened the popup; the profile controls serve every page.
+    return m_profiles->onMessage(message) || m_keysPage->onMessage(message) ||
+           m_lightingPage->onMessage(message) || m_macroPage->onMessage(message);
 }
 
 void CTesselDlg::handleDeviceChange(const ui::WindowMessage& message) {
@@ -265,16 +308,37 @@ void CTesselDlg::handleDeviceChange(const ui::WindowMessage& message) {
     }
 }
 
-int CTesselDlg::lastHitRecord() const {
-    return m_page == Page::Keys ? kLastKeysPageRecord : kLastOtherPageRecord;
+KbPage& CTesselDlg::currentPage() const {
+    switch (m_page) {
+    case Page::Macros: return *m_macroPage;
+    case Page::Lighting: return *m_lightingPage;
+    case Page::Keys: break;
+    }
+    return *m_keysPage;
 }
 
-QString CTesselDlg::captionFor(int record) const {
-    if (record == kFnKeyRecord)
-        return fromUtf8(m_model.keys().fnKeyCaption());
-    if (record == kFnFunctionRecord)
-        return fromUtf8(m_model.keys().fnFunctionCaption());
-    return fromUtf8(m_main.layout.captions[static_cast<size_t>(record)]);
+// The three indices under a point. Every layout is tested whichever page shows, so that the
+// window is dragged only from places that are no button of any page.
+KbHits CTesselDlg::hitsAt(QPoint point) const {
+    KbHits hits;
+    if (!m_ready)
+        return hits;
+    const int lastMain = m_page == Page::Keys ? KbKeysPage::kLastHitRecord : kLastOtherPageRecord;
+    hits.main = skin::SkinHitTest(point, m_main.layout.rects, lastMain);
+    hits.lighting = m_lightingPage->hitTest(point);
+    hits.macro = m_macroPage->hitTest(point);
+    return hits;
+}
+
+void CTesselDlg::showPage(Page page) {
+    if (page == m_page)
+        return;
+    m_page = page;
+    m_hits = KbHits{};
+    m_keysPage->hover(m_hits);
+    if (m_popups)
+        m_popups->closePopup();
+    update();
 }
 
 void CTesselDlg::paintEvent(QPaintEvent*) {
@@ -282,56 +346,79 @@ void CTesselDlg::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor(0x0b, 0x0c, 0x0f));
     if (!m_ready)
         return;
-    skin::drawBackground(painter, m_pictures.normal);
-    const int hovered = m_hover.index();
-    if (hovered != skin::kNoButton && hovered < m_main.layout.size()) {
-        skin::drawButton(painter, m_leftDown ? m_pictures.down : m_pictures.over,
-                         m_main.layout.rects[static_cast<size_t>(hovered)]);
-    }
-    if (m_page == Page::Keys) {
-        // Keys that no longer do what the keyboard does out of the box look pressed.
-        const auto& changed = m_model.keys().changedFlags();
-        for (int key = 0; key < kb::kKeyCount; ++key) {
-            const int record = kFirstKeyRecord + key;
-            if (changed[static_cast<size_t>(key)] && record < m_main.layout.size())
-                skin::drawButton(painter, m_pictures.down, m_main.layout.rects[static_cast<size_t>(record)]);
-        }
-        const int last = std::min(kLastCaptionRecord, m_main.layout.size() - 1);
-        for (int record = kFirstCaptionRecord; record <= last; ++record) {
-            skin::drawCaption(painter, m_main.layout.rects[static_cast<size_t>(record)],
-                              captionFor(record), m_fonts.main(),
-                              record == hovered ? kCaptionHoverColour : kCaptionColour);
-        }
-    }
+    KbPage& page = currentPage();
+    const skin::SkinPictureSet& pictures = page.pictures();
+    skin::drawBackground(painter, pictures.normal);
+    // The main record under the pointer lights up from the page's own pictures.
+    if (m_hits.main != skin::kNoButton && m_hits.main < m_main.layout.size())
+        skin::drawButton(painter, m_leftDown ? pictures.down : pictures.over,
+                         m_main.layout.rects[static_cast<size_t>(m_hits.main)]);
+    // The page's own tab button shows which page this is.
+    const int tab = m_page == Page::Keys ? kKeysButton : m_page == Page::Macros ? kMacrosButton : kLightingButton;
+    if (tab < m_main.layout.size())
+        skin::drawButton(painter, pictures.down, m_main.layout.rects[static_cast<size_t>(tab)]);
+    page.paint(painter, m_hits, m_leftDown);
+    drawSyncStatus(painter);
     if (m_firstPaint) {
         m_firstPaint = false;
         emit firstPaintDone();
     }
+    emit pagePainted();
 }
 
 void CTesselDlg::mouseMoveEvent(QMouseEvent* event) {
     if (m_ready) {
-        const int index = skin::SkinHitTest(event->position().toPoint(), m_main.layout.rects,
-                                            lastHitRecord());
-        if (m_hover.update(index))
-            update();
+        const QPoint point = event->position().toPoint();
+        if (m_leftDown && m_page == Page::Lighting)
+            m_lightingPage->drag(point);
+        updateHits(point);
     }
     SkinnedWindow::mouseMoveEvent(event);
+}
+
+// The indices under the pointer; the window redraws and the keys page looks at its hover
+// popup when one of them changes.
+void CTesselDlg::updateHits(QPoint point) {
+    const KbHits hits = hitsAt(point);
+    if (hits == m_hits)
+        return;
+    m_hits = hits;
+    if (m_page == Page::Keys)
+        m_keysPage->hover(m_hits);
+    update();
+}
+
+// While recording, only minimising, hiding, the record button and empty places take clicks.
+bool CTesselDlg::refusedWhileRecording() const {
+    if (!m_recording || m_hits.none())
+        return false;
+    if (m_hits.main == 3 || m_hits.main == 4)
+        return false;
+    return !(m_page == Page::Macros && m_hits.macro == kMacroRecordButton);
 }
 
 void CTesselDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    const int index = m_ready ? skin::SkinHitTest(event->position().toPoint(), m_main.layout.rects,
-                                                  lastHitRecord())
-                              : skin::kNoButton;
-    m_hover.update(index);
-    if (index == skin::kNoButton) {
+    const QPoint point = event->position().toPoint();
+    updateHits(point);
+    if (refusedWhileRecording()) {
+        showWarning(tipText(kTipWhileRecording));
+        return;
+    }
+    if (m_hits.none()) {
         startDrag(event->globalPosition().toPoint());
         return;
     }
     m_leftDown = true;
     update();
+    // The page buttons act as soon as they are pressed; the other main buttons on release.
+    if (m_hits.main == kKeysButton || m_hits.main == kMacrosButton || m_hits.main == kLightingButton) {
+        showPage(m_hits.main == kKeysButton ? Page::Keys : m_hits.main == kMacrosButton ? Page::Macros : Page::Lighting);
+        updateHits(point);
+        return;
+    }
+    currentPage().press(m_hits, point);
 }
 
 void CTesselDlg::mouseReleaseEvent(QMouseEvent* event) {
@@ -340,16 +427,20 @@ void CTesselDlg::mouseReleaseEvent(QMouseEvent* event) {
         return;
     const bool wasDown = m_leftDown;
     m_leftDown = false;
+    m_lightingPage->release();
     update();
-    if (wasDown && m_hover.index() != skin::kNoButton)
-        clickMainButton(m_hover.index());
+    if (wasDown && m_hits.main != skin::kNoButton && m_hits.main <= kLastOtherPageRecord)
+        clickMainButton(m_hits.main);
 }
 
 void CTesselDlg::clickMainButton(int index) {
     switch (index) {
-    case 1: // hide; the profile is read again from the settings when profiles are kept here
-    case 4:
+    case 1:
+        // Close drops what was not applied: the profile is read again from the settings
+        // (after a running synchronisation, which reads the model meanwhile).
         hideToTray();
+        m_pendingAfterSync.reload = true;
+        runPendingAfterSync();
         break;
     case 2:
         startApply();
@@ -357,12 +448,40 @@ void CTesselDlg::clickMainButton(int index) {
     case 3:
         showMinimized();
         break;
+    case 4:
+        hideToTray();
+        break;
+    case KbProfileControls::kProfileButton:
+        m_profiles->openProfileMenu();
+        break;
+    case KbProfileControls::kFileButton:
+        m_profiles->openFileMenu();
+        break;
+    case kLanguage5Button:
+    case kLanguage1Button:
+        // The key labels and names change with the language; a running synchronisation
+        // reads them, so the switch waits for its end.
+        m_pendingAfterSync.language = index == kLanguage5Button ? 5 : 1;
+        runPendingAfterSync();
+        break;
     default:
-        // A key of the keyboard picture opens its settings while the own key map is in force.
-        if (m_page == Page::Keys && index >= kFirstKeyRecord &&
-            index < kFirstKeyRecord + kSettableKeys && m_model.settings().keysMode == 1)
-            openKeySettings(index - kFirstKeyRecord);
-        break; // the other pages and controls arrive with their own windows
+        break;
+    }
+}
+
+void CTesselDlg::runPendingAfterSync() {
+    if (synchronising())
+        return; // watchSync runs them when the synchronisation has ended
+    if (m_pendingAfterSync.reload) {
+        m_pendingAfterSync.reload = false;
+        m_model.reloadCurrentProfile();
+        m_profiles->showCurrentName();
+        update();
+    }
+    if (m_pendingAfterSync.language >= 0) {
+        const int language = m_pendingAfterSync.language;
+        m_pendingAfterSync.language = -1;
+        switchLanguage(language);
     }
 }
 
@@ -377,36 +496,23 @@ void CTesselDlg::openKeySettings(int keyIndex) {
     update();
 }
 
-void CTesselDlg::createSyncWorker() {
-    m_keyTable = std::make_unique<keys::MacVkAndText>(keys::CallerKind::Keyboard, m_model.languageIndex());
-    m_macroLibrary = std::make_unique<macros::KbMacroLibrary>(
-        m_model.macroFolder(), paths().factoryMacroFolder, *m_keyTable);
-    m_macroLibrary->loadGroupList();
-    m_macroWriter = std::make_unique<kb::KbMacroEncoderWriter>(*m_macroLibrary);
-    m_sync = std::make_unique<kb::KbSyncWorker>(kb::KbSyncParts{
-        m_link, m_model.settings(), m_model.keys(), m_model.store(), m_macroWriter.get(), {}});
-    m_model.store().setBusyCheck([this] { return m_sync->isBusy(); });
-    // Warnings arise on the worker thread; the box is shown on the window's thread and the
-    // worker waits for the answer.
-    m_sync->setWarningHandler([this](const kb::KbWarning& warning) {
-        QMetaObject::invokeMethod(
-            this, [this, warning] { showWarning(m_model.warningText(warning)); },
-            Qt::BlockingQueuedConnection);
-    });
-}
-
-// Apply: writes the whole profile into the keyboard on the worker; a second Apply while a
-// run goes on starts nothing.
-void CTesselDlg::startApply() {
-    if (!m_sync)
-        createSyncWorker();
-    m_sync->startSync();
-}
-
-void CTesselDlg::closeEvent(QCloseEvent* event) {
-    // Closing only hides the window; the program goes on in the notification area.
-    event->ignore();
-    hideToTray();
+void CTesselDlg::switchLanguage(int verSel) {
+    if (m_popups)
+        m_popups->closePopup();
+    const kb::KbWarning warning = m_model.switchLanguage(verSel);
+    applyLanguageFonts();
+    loadTexts();
+    loadSkin();
+    m_popups.reset();
+    createPopups();
+    m_profiles->placeBox();
+    buildOutline();
+    if (m_tray)
+        m_tray->setTexts(fromUtf8(m_model.texts().text(keys::TextList::UniqueName, kNameTrayShow)),
+                         fromUtf8(m_model.texts().text(keys::TextList::UniqueName, kNameTrayExit)));
+    update();
+    if (warning)
+        showWarning(m_model.warningText(warning));
 }
 
 } // namespace tessel

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "common/keys/TextTables.h"
-#include "common/skin/SkinHitTest.h"
-#include "common/skin/SkinLayout.h"
-#include "common/skin/SkinPaint.h"
 #include "common/keys/MacVkAndText.h"
 #include "common/macros/MacroLibrary.h"
+#include "common/skin/KeyboardMenuData.h"
+#include "common/skin/SkinLayout.h"
 #include "keyboard/app/KbAppModel.h"
 #include "keyboard/app/KbMacroEncoderWriter.h"
 #include "keyboard/app/KbSyncWorker.h"
+#include "keyboard/gui/KbPage.h"
 #include "platform/ui/InterfaceFonts.h"
 #include "platform/ui/SkinnedWindow.h"
 #include "platform/ui/TrayIcon.h"
+
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -23,16 +24,26 @@ class QLineEdit;
 namespace kb {
 class KbHidLink;
 }
+namespace skin {
+class PopupOwner;
+}
 
 namespace tessel {
 
-// The keyboard program's main window: a skinned, frameless window with the keys page, the
-// profile box and the notification-area icon. initialise() runs the start-up in its fixed
-// order; every problem is shown in the skinned warning box.
+class KbKeysPage;
+class KbLightingPage;
+class KbMacroPageSlot;
+class KbProfileControls;
+
 // Why the start-up cannot go on, in the order the checks are made.
 enum class StartupProblem { None, NoKeyboard, IdentityFailed, BadCurrentProfile, BadProfileCount };
 
-class CTesselDlg : public ui::SkinnedWindow, public skin::SkinReportSink {
+// The keyboard program's main window: a skinned, frameless window holding the three pages
+// (keys, macros, lighting), the main buttons, the profile controls and the notification-area
+// icon. initialise() runs the start-up in its fixed order; every problem is shown in the
+// skinned warning box. The pages draw and handle themselves; the window routes the pointer,
+// the messages and the main buttons.
+class CTesselDlg : public ui::SkinnedWindow, public skin::SkinReportSink, public KbPageHost {
     Q_OBJECT
 public:
     enum class Page { Keys = 2, Macros = 3, Lighting = 4 };
@@ -50,30 +61,56 @@ public:
     // Called when the program must end (exit command, keyboard removed).
     void setEndHandler(EndHandler handler) { m_endHandler = std::move(handler); }
 
-    int showWarning(const std::string& message);
+    int showWarning(const std::string& message) override;
     std::string tipText(int entry) const;
 
     // Commands of the main buttons and the notification icon.
     void hideToTray();
     void exitProgram();
+    void showPage(Page page);
+    // Language buttons 10 (VER_SEL 5) and 11 (VER_SEL 1).
+    void switchLanguage(int verSel);
+    // While a macro is recorded, clicks elsewhere are refused with a message.
+    void setRecording(bool recording) { m_recording = recording; }
 
     bool onMessage(const ui::WindowMessage& message) override;
     void report(skin::SkinProblem problem, const std::filesystem::path& file, int key) override;
 
+    // KbPageHost.
+    QWidget& window() override { return *this; }
+    kb::KbAppModel& model() override { return m_model; }
+    const ui::InterfaceFonts& fonts() const override { return m_fonts; }
+    const skin::KeyboardMainLayout& mainLayout() const override { return m_main; }
+    skin::PopupOwner& popups() override { return *m_popups; }
+    skin::KeyboardMenuData& menuData() override { return m_menu; }
+    void openKeySettings(int keyIndex) override;
+    void redraw() override { update(); }
+
     // What tests and the benchmark look at.
     const kb::ProgramPaths& paths() const { return m_model.paths(); }
-    kb::KbAppModel& model() { return m_model; }
-    const skin::KeyboardMainLayout& mainLayout() const { return m_main; }
-    const ui::InterfaceFonts& fonts() const { return m_fonts; }
-    int mainIndex() const { return m_hover.index(); }
+    Page page() const { return m_page; }
+    const KbHits& hits() const { return m_hits; }
+    int mainIndex() const { return m_hits.main; }
     QString profileBoxText() const;
+    QLineEdit* profileBox() const;
     ui::TrayIcon* trayIcon() const { return m_tray.get(); }
     bool synchronising() const { return m_sync && m_sync->isBusy(); }
     const std::array<std::string, 5>& profileNames() const { return m_model.store().names(); }
     long currentProfile() const { return m_model.store().currentProfile(); }
+    KbKeysPage& keysPage() const { return *m_keysPage; }
+    KbLightingPage& lightingPage() const { return *m_lightingPage; }
+    KbMacroPageSlot& macroPage() const { return *m_macroPage; }
+    KbProfileControls& profileControls() const { return *m_profiles; }
+    // The macro folder the synchronisation reads its macros from (empty before the first Apply).
+    std::filesystem::path syncMacroFolder() const;
+    // What the status area shows about the synchronisation ("" when nothing).
+    const QString& syncStatus() const { return m_syncStatus; }
+    QString aboutText() const;
+    void showAbout();
 
 signals:
     void firstPaintDone();
+    void pagePainted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -84,38 +121,59 @@ protected:
 
 private:
     StartupProblem reportStartupFailure(StartupProblem problem);
+    void applyLanguageFonts();
     void loadTexts();
+    void loadSkin();
     void buildOutline();
-    void createProfileBox();
     void createTrayIcon();
+    void createPopups();
     void handleDeviceChange(const ui::WindowMessage& message);
     void clickMainButton(int index);
-    void openKeySettings(int keyIndex);
-    void startApply();
+    bool refusedWhileRecording() const;
+    KbHits hitsAt(QPoint point) const;
+    void updateHits(QPoint point);
+    KbPage& currentPage() const;
+    bool startApply();
     void createSyncWorker();
+    void watchSync();
+    void drawSyncStatus(QPainter& painter);
     void stopSync();
+    void runPendingAfterSync();
     void end(int status);
-    int lastHitRecord() const;
-    QString captionFor(int record) const;
 
     kb::KbHidLink& m_link;
     kb::KbAppModel m_model;
     ui::InterfaceFonts m_fonts;
     skin::KeyboardMainLayout m_main;
-    skin::SkinPictureSet m_pictures;
-    skin::HoverTracker m_hover;
+    skin::KeyboardMenuData m_menu;
+    std::unique_ptr<skin::PopupOwner> m_popups;
+    std::unique_ptr<KbKeysPage> m_keysPage;
+    std::unique_ptr<KbMacroPageSlot> m_macroPage;
+    std::unique_ptr<KbLightingPage> m_lightingPage;
+    std::unique_ptr<KbProfileControls> m_profiles;
+    KbHits m_hits;
     Page m_page = Page::Keys;
     bool m_leftDown = false;
     bool m_ready = false;
     bool m_firstPaint = true;
+    bool m_recording = false;
     WarningPlacement m_placement = WarningPlacement::Centred;
-    QLineEdit* m_profileBox = nullptr;
     std::unique_ptr<ui::TrayIcon> m_tray;
-    // The synchronisation: its macro library and encoder live as long as the window.
+    // The synchronisation: its key table, macro library and encoder follow the language.
+    int m_syncLanguage = -1;
     std::unique_ptr<keys::MacVkAndText> m_keyTable;
     std::unique_ptr<macros::KbMacroLibrary> m_macroLibrary;
     std::unique_ptr<kb::KbMacroEncoderWriter> m_macroWriter;
     std::unique_ptr<kb::KbSyncWorker> m_sync;
+    QTimer m_syncWatch;
+    // What waits for a running synchronisation to end: Close's reload, a language switch.
+    struct {
+        bool reload = false;
+        int language = -1;
+    } m_pendingAfterSync;
+    QString m_syncStatus;
+    int m_syncDone = 0;
+    int m_syncTotal = 0;
     EndHandler m_endHandler;
 };
 

@@ -44,7 +44,7 @@ KbSetChoice::KbSetChoice(kb::KbKeyAssignment& keys, const kb::KbSettings& settin
 void KbSetChoice::openOnCurrentCode() {
     const int factory = m_keys.factoryMap()[static_cast<size_t>(m_key)];
     const int code = m_settings.keyMap[static_cast<size_t>(m_key)];
-    m_pendingKeyName = names().codeName(factory);
+    m_pendingKeyName = names().codeName(factory, &m_settings.macroSlots);
     if (code == factory) {
         m_tab = KbSetTab::Default;
         return;
@@ -204,7 +204,7 @@ std::string KbSetChoice::recordText(int record) const {
     if (record == 13) {
         switch (m_tab) {
         case KbSetTab::Default:
-            return names().codeName(m_keys.factoryMap()[static_cast<size_t>(m_key)]);
+            return names().codeName(m_keys.factoryMap()[static_cast<size_t>(m_key)], &m_settings.macroSlots);
         case KbSetTab::Key:
             return m_pendingKeyName;
         case KbSetTab::Disable:

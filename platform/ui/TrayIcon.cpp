@@ -54,6 +54,8 @@ void TrayIcon::setTexts(const QString& showText, const QString& exitText) {
         connect(m_menu.get(), &QMenu::aboutToShow, toggle,
                 [this, toggle] { toggle->setChecked(m_toggleIsOn()); });
     }
+    if (m_aboutCommand != 0)
+        m_menu->addAction(m_aboutText, this, [this] { choose(m_aboutCommand); });
     m_menu->addAction(exitText, this, [this] { choose(m_entries.exitCommand); });
 }
 
@@ -62,6 +64,12 @@ void TrayIcon::setToggleEntry(const QString& text, std::function<bool()> isOn,
     m_toggleText = text;
     m_toggleIsOn = std::move(isOn);
     m_toggleSetOn = std::move(setOn);
+    setTexts(m_entries.showText, m_entries.exitText);
+}
+
+void TrayIcon::setAbout(const QString& text, int command) {
+    m_aboutText = text;
+    m_aboutCommand = command;
     setTexts(m_entries.showText, m_entries.exitText);
 }
 

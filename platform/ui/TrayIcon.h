@@ -42,6 +42,8 @@ public:
     // time the menu opens, and a click calls setOn with the opposite state.
     void setToggleEntry(const QString& text, std::function<bool()> isOn,
                         std::function<void(bool)> setOn);
+    // Adds an About entry between the other two (kept when the texts change).
+    void setAbout(const QString& text, int command);
     QMenu* menu() const { return m_menu.get(); }
 
     // What a click on a menu entry does; public so that tests can drive the menu.
@@ -54,6 +56,8 @@ private:
     QString m_toggleText;
     std::function<bool()> m_toggleIsOn;
     std::function<void(bool)> m_toggleSetOn;
+    QString m_aboutText;
+    int m_aboutCommand = 0;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_icon;
 };

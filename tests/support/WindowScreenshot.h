@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 
@@ -42,8 +43,12 @@ struct Shot {
     std::string problem; // empty when the window appeared and the shot was taken
 };
 
+// What a test does to the window (xdotool input at window position x, y) before the shot.
+using BeforeShot = std::function<void(int x, int y)>;
+
 inline Shot shootProgram(const std::filesystem::path& program, const QStringList& arguments,
-                         const std::filesystem::path& workFolder, const QString& windowTitle) {
+                         const std::filesystem::path& workFolder, const QString& windowTitle,
+                         const BeforeShot& before = {}) {
     namespace fs = std::filesystem;
     Shot shot;
     const fs::path file = workFolder / (program.filename().string() + "-screen.png");
@@ -84,6 +89,8 @@ inline Shot shootProgram(const std::filesystem::path& program, const QStringList
         if (line.startsWith("HEIGHT="))
             height = line.mid(7).toInt();
     }
+    if (before)
+        before(shot.x, shot.y);
     // The window is mapped before it has painted: take shots until its centre shows the skin
     // and two shots in a row agree, for at most fifty shots.
     const QString path = QString::fromStdString(file.string());

@@ -16,6 +16,7 @@ caption). Captions still in English are listed on stderr.
 """
 import os
 import subprocess
+import unicodedata
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -52,6 +53,56 @@ for i, c in enumerate(range(30, 40)):
     ENGLISH_KEYS[c] = "1234567890"[i]
 for c, digit in zip([89, 90, 91, 92, 93, 94, 95, 96, 97], "123456789"):
     ENGLISH_KEYS[c] = "KeyPad " + digit
+# The names are also the captions of the keyboard picture's keys, so the keypad reads
+# "Num 7" rather than "KeyPad 7" on its small caps.
+for code, name in list(ENGLISH_KEYS.items()):
+    if name.startswith("KeyPad "):
+        ENGLISH_KEYS[code] = "Num " + name[len("KeyPad "):]
+
+
+def estimated_width(text):
+    """A generous estimate of a caption's width in pixels in the main font (14 px high)."""
+    width = 0
+    for ch in text:
+        if unicodedata.combining(ch):
+            continue
+        if unicodedata.east_asian_width(ch) in ("W", "F"):
+            width += 14
+        elif ch in "iljtfrI.,;:'!|` ":
+            width += 5
+        elif ch in "mwMW":
+            width += 12
+        else:
+            width += 9 if ch.isupper() else 8.5
+    return max(width, 1)
+
+
+def fits_cap(name, width, height=34):
+    """Whether a name reads on a key cap of this size: on one line or broken at a space into
+    two, drawn at no less than 65 % of the main font (the window goes down to 60 %)."""
+    room = width - 2
+    lines = [name]
+    if " " in name:
+        middle = min((i for i, ch in enumerate(name) if ch == " "),
+                     key=lambda i: abs(i - len(name) // 2))
+        lines = [name[:middle], name[middle + 1:]]
+    scale = room / max(estimated_width(line) for line in lines)
+    if len(lines) == 2 and 2 * 17 * min(scale, 1.0) > height + 2:
+        scale = room / estimated_width(name)
+    return scale >= 0.65
+
+
+def cap_sizes(base):
+    """Width and height of each key function's cap on the keyboard picture (1_INI_EN/KB.ini)."""
+    by_name = {name: code for code, name in ENGLISH_KEYS.items()}
+    sizes = {}
+    with open(os.path.join(base, "1_INI_EN", "KB.ini"), encoding="utf-8") as f:
+        for line in f:
+            key, _, value = line.partition("=")
+            fields = value.split(",")
+            if key.isdigit() and len(fields) >= 6 and fields[5] in by_name:
+                sizes[by_name[fields[5]]] = (int(fields[3]), int(fields[4]))
+    return sizes
 
 
 def parse_dump(text):
@@ -88,21 +139,29 @@ def load_key_names(folder):
     return dumps
 
 
+CAP_SIZES = {}
+
+
 def key_names(index, dumps):
     """Names of the key functions of one language: the language's own key name wherever it
-    differs from the English one, with commas taken out (a comma would end the field)."""
+    differs from the English one and reads on the key's cap, with commas taken out (a comma
+    would end the field)."""
     local, english = dumps[index], dumps[1]
     names = {}
     for code, english_name in ENGLISH_KEYS.items():
         name = english_name
         if local.get(code, "NULL") not in ("NULL", english.get(code)):
             name = local[code].replace(",", "").strip() or english_name
+            if code in CAP_SIZES and not fits_cap(name, *CAP_SIZES[code]):
+                name = english_name
         names[code] = name
     # The main Enter key keeps its name; the keypad's Enter takes the language's keypad name,
     # which the key-name table gives to the main Enter code.
     names[40] = "Enter"
     if local.get(40, "NULL") not in ("NULL", english.get(40)):
-        names[88] = local[40].replace(",", "").strip()
+        keypad_enter = local[40].replace(",", "").strip()
+        if fits_cap(keypad_enter, *CAP_SIZES.get(88, (999, 999))):
+            names[88] = keypad_enter
     return names
 
 
@@ -171,13 +230,12 @@ def kb_layouts(index, dumps, base, untranslated):
     by_english = {name: code for code, name in english_names.items()}
 
     def key_caption(n, label, caption):
-        code = by_english.get(label)
-        if code is None or label == "Comma":
-            if label == "Comma":
-                return local_names[code], caption
+        # Field 0 keeps the English name as a free label; the caption of a key is the name of
+        # its factory function, by which the program finds the key's matrix position.
+        code = by_english.get(caption)
+        if code is None:
             return label, caption
-        name = local_names[code]
-        return name, (name if caption == label else caption)
+        return label, local_names[code]
 
     captions = dict(KB_MAIN_CAPTIONS)
     if tr:
@@ -290,6 +348,7 @@ def main():
     root, build_folder = sys.argv[1], sys.argv[2]
     dumps = load_key_names(build_folder)
     base = os.path.join(root, "assets", "keyboard", "lang")
+    CAP_SIZES.update(cap_sizes(base))
     untranslated = {}
     check_page_masters(base)
     for index, code in enumerate(CODES):

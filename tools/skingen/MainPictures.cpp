@@ -71,11 +71,9 @@ QImage drawMain(const skin::KeyboardMainLayout& main, QSize size, const QPainter
     image.fill(Qt::white);
     const Palette palette;
     SurfacePainter painter(image, palette);
-    painter.backdrop(shape);
-    painter.wordmark(QPoint(32, 44), QStringLiteral("TESSEL"));
-    painter.field(main.editRect);
+    drawMainChrome(painter, main, shape, state);
     painter.deck(deckArea(main.layout));
-    for (int i = 1; i < kFirstKey; ++i)
+    for (int i = 13; i < kFirstKey; ++i)
         drawMainButton(painter, main.layout, i, state);
     for (int i = kFirstKey; i < main.layout.size(); ++i) {
         const skin::SkinRect& rect = main.layout.rects[static_cast<size_t>(i)];
@@ -89,11 +87,22 @@ QImage drawMain(const skin::KeyboardMainLayout& main, QSize size, const QPainter
 
 } // namespace
 
+void drawMainChrome(SurfacePainter& painter, const skin::KeyboardMainLayout& main, const QPainterPath& shape,
+                    State state) {
+    painter.backdrop(shape);
+    painter.wordmark(QPoint(32, 44), QStringLiteral("TESSEL"));
+    painter.field(main.editRect);
+    for (int i = 1; i <= 12 && i < main.layout.size(); ++i)
+        drawMainButton(painter, main.layout, i, state);
+}
+
+QPainterPath mainOutline(QSize size) { return outline(size, 34, 50, 260); }
+
 bool drawMainPictures(const QString& languageFolder, const QString& skinFolder) {
     const QDir language(languageFolder);
     const auto main = skin::loadKeyboardMainLayout(languageFolder.toStdString(), nullptr);
     const QSize size = pictureSize(language.filePath("skin_main.ini"), QSize(1100, 600));
-    const QPainterPath shape = outline(size, 34, 50, 260);
+    const QPainterPath shape = mainOutline(size);
     const QDir out(skinFolder);
     bool ok = writePicture(maskPicture(size, shape), out.filePath("main_mask.jpg"), 100);
     ok = writePicture(drawMain(main, size, shape, State::Normal), out.filePath("main_normal.jpg")) && ok;

@@ -4,13 +4,15 @@
 //   skingen --mouse-main LANGUAGE_FOLDER SKIN_FOLDER   the mouse's window pictures (all pages
 //                                                      and the key capture dialog)
 //   skingen --icons PROGRAM ICON_ROOT     the desktop icons of tessel or caliper (hicolor tree)
-// For the keyboard it reads the layout files of LANGUAGE_FOLDER and writes main_*, warning_*
-// and the popup pictures into SKIN_FOLDER, so that every picture matches its layout.
+// For the keyboard it reads the layout files of LANGUAGE_FOLDER and writes main_*, led_*,
+// led_null, advanced_*, warning_* and the popup pictures into SKIN_FOLDER, so that every
+// picture matches its layout.
 #include "AppIcons.h"
 #include "KbSetPictures.h"
 #include "MainPictures.h"
 #include "MouseMainPictures.h"
 #include "MousePagePictures.h"
+#include "PagePictures.h"
 #include "PopupPictures.h"
 
 #include <QDir>
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
     if (mouse)
         return skingen::drawMousePopupPictures(skinFolder) ? 0 : 1;
     bool ok = skingen::drawMainPictures(languageFolder, skinFolder);
+    ok = skingen::drawPagePictures(languageFolder, skinFolder) && ok;
     ok = skingen::drawWarningPictures(languageFolder, skinFolder) && ok;
     ok = skingen::drawKeyboardPopupPictures(skinFolder) && ok;
     ok = skingen::drawKeyboardSettingsPictures(languageFolder, skinFolder) && ok;

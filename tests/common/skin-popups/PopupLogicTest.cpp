@@ -81,6 +81,19 @@ TEST(KeyboardKinds, FunctionMenuSkipsNameTwelve) {
     EXPECT_EQ(storedValues.count(12), 0u);
 }
 
+// The special keys menu (list A of the key settings dialog) shows the two rows it stores.
+TEST(KeyboardKinds, SpecialKeysMenuShowsTheEntriesItsRowsStore) {
+    KeyboardMenuData data;
+    data.rows = {"yen", "euro", "000", "00", "Media key", "Fn"};
+    const std::vector<std::string> shown = keyboardMenuTexts(5, data);
+    ASSERT_EQ(shown.size(), 2u);
+    for (int row = 1; row <= 2; ++row) {
+        ASSERT_TRUE(keyboardMenuClick(5, row, data).close) << "row " << row;
+        EXPECT_EQ(shown[static_cast<size_t>(row - 1)], data.rows[static_cast<size_t>(data.stored)])
+            << "row " << row << " shows one entry and stores another";
+    }
+}
+
 TEST(KeyboardKinds, ProfileMenuSendsOnlyForAnotherProfile) {
     KeyboardMenuData data;
     data.profileCount = 3;

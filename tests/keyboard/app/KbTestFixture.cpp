@@ -30,7 +30,7 @@ std::string plainName(int code) {
     static const std::map<int, std::string> names = {
         {39, "0"},        {40, "Enter"},    {41, "Esc"},      {42, "Backspace"}, {43, "Tab"},
         {44, "Space"},    {45, "-"},        {46, "="},        {47, "["},         {48, "]"},
-        {50, "#"},        {51, ";"},        {52, "'"},        {53, "`"},         {54, ","},
+        {50, "#"},        {51, ";"},        {52, "'"},        {53, "`"},         {54, "<"},
         {55, "."},        {56, "/"},        {57, "Caps Lock"}, {70, "PrtSc"},    {71, "ScrLk"},
         {72, "Pause"},    {73, "Insert"},   {74, "Home"},     {75, "PgUp"},      {76, "Delete"},
         {77, "End"},      {78, "PgDn"},     {83, "Num Lock"}, {84, "Num /"},     {85, "Num *"},
@@ -163,8 +163,10 @@ ProgramFolder ProgramFolder::create(const std::string& name) {
     text = "[BUTTONPOS]\n";
     const auto labels = fixtureLabels();
     for (size_t i = 0; i < labels.size(); ++i)
-        text += std::to_string(i) + "=" + labels[i] + "," + std::to_string(10 + 30 * (i % 20)) + "," +
-                std::to_string(40 + 30 * (i / 20)) + ",28,28,,\n";
+        // Field 0 is a free label the program must ignore: it holds junk here, and the key's
+        // function name is the caption in field 5.
+        text += std::to_string(i) + "=junk" + std::to_string(i % 7) + "," + std::to_string(10 + 30 * (i % 20)) +
+                "," + std::to_string(40 + 30 * (i / 20)) + ",28,28," + labels[i] + ",\n";
     folder.write(folder.languageFolder() / "KB.ini", text);
 
     text = "[KBconfig]\n";

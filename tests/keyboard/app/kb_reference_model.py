@@ -194,7 +194,7 @@ def synchronise(folder, before, base, after):
     language = folder / version / "skins" / (LANGUAGE_FOLDERS[index] if 0 <= index < 25 else "")
     names = Names(read_ini(language / "KbIndexText.ini"))
     kb_ini = read_ini(language / "KB.ini")
-    labels = [record_field(value(kb_ini, "BUTTONPOS", str(i), 259), 0) for i in range(160)]
+    labels = [record_field(value(kb_ini, "BUTTONPOS", str(i), 259), 5) for i in range(160)]
     section = "Config%d" % number(value(config, "Init", "CurConfig", 4))
     profile_get = lambda key: number(value(config, section, key, 4))
     led_get = lambda key: number(value(config, section + "_LED_COLOR", key, 4))

@@ -13,6 +13,7 @@
 #include "sim/SimKeyboard.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -194,6 +195,41 @@ TEST_F(KeySettingsDialog, CaptureSendsOnAndOffFramesAndNamesThePressedKey) {
     EXPECT_EQ((Frame{frames[1][0], frames[1][1], frames[1][2]}), (Frame{0x07, 0x09, 0xD4}));
     EXPECT_FALSE(m_keyboard->captureOn());
     EXPECT_EQ(code(kEscKey), 4);
+}
+
+// The capture names the key on its press and on its release alike; auto-repeats name nothing.
+TEST_F(KeySettingsDialog, CaptureNamesTheKeyOnPressAndOnRelease) {
+    struct Case {
+        QEvent::Type type;
+        bool autoRepeat;
+        quint32 keysym;
+        quint32 keycode;
+        int expectedCode; // -1: the pending name stays
+    };
+    const Case cases[] = {
+        {QEvent::KeyPress, false, 0x61, 38, 4},     // "a" down
+        {QEvent::KeyRelease, false, 0x62, 56, 5},   // "b" up, its press never seen
+        {QEvent::KeyRelease, true, 0x63, 54, -1},   // an auto-repeat release of "c"
+        {QEvent::KeyPress, true, 0x63, 54, -1},     // and its auto-repeat press
+    };
+    m_model.settings().keysMode = 1;
+    const auto dialog = open(kEscKey);
+    dialog->pressButton(6);
+    dialog->pressButton(skin::kbset::KeyName);
+    ASSERT_TRUE(dialog->capture().listening());
+    std::string expected = dialog->choice().pendingKeyName();
+    for (const Case& c : cases) {
+        QKeyEvent event(c.type, Qt::Key_unknown, Qt::NoModifier, c.keycode, c.keysym, 0, QString(),
+                        c.autoRepeat);
+        QCoreApplication::sendEvent(dialog.get(), &event);
+        if (c.expectedCode >= 0)
+            expected = m_model.names().codeName(c.expectedCode);
+        EXPECT_EQ(dialog->choice().pendingKeyName(), expected)
+            << (c.type == QEvent::KeyPress ? "press" : "release") << " of keysym " << c.keysym
+            << (c.autoRepeat ? " (repeat)" : "");
+        EXPECT_TRUE(event.isAccepted()) << "a key while capturing goes nowhere else";
+    }
+    dialog->pressButton(skin::kbset::Confirm);
 }
 
 TEST_F(KeySettingsDialog, OffFlagsCarryEachSwitchInItsBit) {

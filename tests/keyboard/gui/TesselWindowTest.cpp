@@ -1,6 +1,10 @@
 #include "ProgramFolderFixture.h"
 
+#include "common/keys/FontFamily.h"
+#include "common/keys/LanguageFolder.h"
 #include "common/keys/TextTables.h"
+#include "common/skin/SkinLayout.h"
+#include "common/skin/SkinPaint.h"
 #include "common/skin/WarningDlg.h"
 #include "keyboard/device/KbHidLink.h"
 #include "keyboard/gui/CTesselDlg.h"
@@ -89,7 +93,8 @@ TEST_F(StartupTest, BuildsTheKeysPageWithoutWritingTheKeyboard) {
     ASSERT_NE(m_window->trayIcon(), nullptr);
     EXPECT_EQ(m_window->trayIcon()->menu()->actions()[0]->text(), QStringLiteral("Show window"));
     EXPECT_EQ(m_window->trayIcon()->menu()->actions()[1]->text(), QStringLiteral("Start at login"));
-    EXPECT_EQ(m_window->trayIcon()->menu()->actions()[2]->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(m_window->trayIcon()->menu()->actions()[2]->text(), QStringLiteral("About"));
+    EXPECT_EQ(m_window->trayIcon()->menu()->actions()[3]->text(), QStringLiteral("Exit"));
     EXPECT_EQ(m_window->profileNames()[4], "Night");
 }
 
@@ -205,6 +210,36 @@ TEST_F(StartupTest, ClosingHidesOnlyWhereTheTrayCanBringItBack) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_FALSE(m_window->isMinimized());
+}
+
+// Every key caption of the shipped pictures, which is also the name of the key's factory
+// function, must be readable on its key in the language's own font: drawn on one or two
+// lines, smaller where needed, but never cut with an ellipsis.
+TEST(KeyCaptions, EveryLanguageFitsItsKeysWithoutCutting) {
+    const fs::path source = ProgramFolderFixture::sourceFolder();
+    for (int language = 0; language < keys::kLanguageCount; ++language) {
+        const fs::path folder = source / std::to_string(language) / "skins" /
+                                keys::LanguageFolderName(language);
+        ui::InterfaceFonts fonts = ui::InterfaceFonts::forPrimaryScreen();
+        QStringList families;
+        for (const std::string& family : keys::fontFamiliesFor(language))
+            families << QString::fromStdString(family);
+        fonts.setFamilies(families);
+        const skin::KeyboardMainLayout main = skin::loadKeyboardMainLayout(folder, nullptr);
+        int captions = 0;
+        for (int key = 0; key < 124; ++key) {
+            const size_t record = static_cast<size_t>(30 + key);
+            const QString caption = QString::fromStdString(main.layout.captions[record]);
+            if (caption.isEmpty())
+                continue;
+            ++captions;
+            const skin::FittedCaption fitted = skin::fitCaption(main.layout.rects[record], caption, fonts.main());
+            EXPECT_FALSE(fitted.elided) << "language " << language << ", key " << key << " '"
+                                        << caption.toStdString() << "' as '"
+                                        << fitted.lines.join(QLatin1Char('|')).toStdString() << "'";
+        }
+        EXPECT_GE(captions, 104) << "language " << language;
+    }
 }
 
 } // namespace
