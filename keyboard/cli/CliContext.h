@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/hid/Hid.h"
+#include "platform/os/ToolOptions.h"
 
 #include <filesystem>
 #include <map>
@@ -52,7 +53,6 @@ const std::vector<Command>& commands();
 // message on err and returns false when no keyboard can be used.
 bool openKeyboard(CliContext& context, kb::KbHidLink& link);
 
-// Parses a number written in decimal or with a 0x prefix; false when it is not one.
-bool parseNumber(const std::string& text, long& value);
+using platform::parseNumber;
 
 } // namespace cli

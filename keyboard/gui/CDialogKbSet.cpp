@@ -7,6 +7,7 @@
 #include "common/skin/SkinPicture.h"
 #include "common/skin/WarningDlg.h"
 #include "keyboard/app/KbAppModel.h"
+#include "keyboard/gui/KbPopups.h"
 #include "keyboard/gui/ProductInfo.h"
 #include "platform/ini/IniFile.h"
 
@@ -46,8 +47,7 @@ QString fromUtf8(const std::string& text) {
 CDialogKbSet::CDialogKbSet(kb::KbAppModel& model, const ui::InterfaceFonts& fonts,
                            KbSetServices services, int keyIndex, QWidget* parent)
     : ui::SkinnedWindow(parent, Qt::Dialog), m_model(model), m_fonts(fonts),
-      m_services(std::move(services)),
-      m_capture(*m_services.link, m_services.syncBusy),
+      m_services(std::move(services)), m_capture(*m_services.link, m_services.syncBusy),
       m_keyTables(keys::CallerKind::Keyboard, model.languageIndex()) {
     setWindowTitle(QString::fromUtf8(kProductTitle));
     setWindowModality(Qt::ApplicationModal);
@@ -56,16 +56,7 @@ CDialogKbSet::CDialogKbSet(kb::KbAppModel& model, const ui::InterfaceFonts& font
     m_choice = std::make_unique<KbSetChoice>(m_model.keys(), m_model.settings(), loadFnSelList(),
                                              loadMacros(), keyIndex);
 
-    skin::PopupContext context;
-    context.program = skin::PopupProgram::Keyboard;
-    context.skinFolder = m_model.skinRoot();
-    context.mainFont = m_fonts.main();
-    context.smallFont = m_fonts.small();
-    context.messageTarget = this;
-    context.mainWindow = this;
-    context.keyboard = &m_menu;
-    m_menu.texts = &m_model.texts();
-    m_popups = std::make_unique<skin::PopupOwner>(this, context);
+    m_popups = makeKeyboardPopups(*this, m_model, m_fonts, m_menu);
 
     m_grabTimer.setInterval(kGrabRetryMs);
     connect(&m_grabTimer, &QTimer::timeout, this, &CDialogKbSet::tryGrab);
@@ -94,14 +85,14 @@ void CDialogKbSet::loadSkin() {
         setOutline(mask.size(), skin::SkinRegionFromMask(mask));
         return;
     }
-    const QSize size = m_setPictures.normal.isNull() ? QSize(600, 380) : m_setPictures.normal.size();
+    const QSize size =
+        m_setPictures.normal.isNull() ? QSize(600, 380) : m_setPictures.normal.size();
     setOutline(size, QRegion());
 }
 
 KbSetMacros CDialogKbSet::loadMacros() const {
-    macros::MacroLibrary<macros::KbGroupFormat> library(m_model.macroFolder(),
-                                                        m_model.paths().factoryMacroFolder,
-                                                        m_keyTables);
+    macros::MacroLibrary<macros::KbGroupFormat> library(
+        m_model.macroFolder(), m_model.paths().factoryMacroFolder, m_keyTables);
     library.loadGroupList();
     library.loadMacroNames();
     KbSetMacros result;
@@ -111,16 +102,22 @@ KbSetMacros CDialogKbSet::loadMacros() const {
     return result;
 }
 
-std::vector<std::string> CDialogKbSet::loadFnSelList() const { return m_model.fnSelList(); }
+std::vector<std::string> CDialogKbSet::loadFnSelList() const {
+    return m_model.fnSelList();
+}
 
 void CDialogKbSet::report(skin::SkinProblem problem, const std::filesystem::path& file, int key) {
-    qCWarning(lcKbSet).noquote() << "layout problem:" << QString::fromStdString(file.string()) << key;
-    showWarning(problem == skin::SkinProblem::MissingFile ? " Profile not found" : "Loading ini error！");
+    qCWarning(lcKbSet).noquote() << "layout problem:" << QString::fromStdString(file.string())
+                                 << key;
+    showWarning(problem == skin::SkinProblem::MissingFile ? " Profile not found"
+                                                          : "Loading ini error！");
 }
 
 void CDialogKbSet::showWarning(const std::string& message) {
-    const QPoint position = isVisible() ? pos() + kWarningOffset : skin::WarningDlg::centredPosition();
-    skin::WarningDlg dialog(m_model.skinRoot(), skin::loadKeyboardWarningLayout(m_model.languageFolder()),
+    const QPoint position =
+        isVisible() ? pos() + kWarningOffset : skin::WarningDlg::centredPosition();
+    skin::WarningDlg dialog(m_model.skinRoot(),
+                            skin::loadKeyboardWarningLayout(m_model.languageFolder()),
                             {QString(), QString(), fromUtf8(message)}, m_fonts.small(), position,
                             isVisible() ? this : nullptr);
     dialog.ShowWarning();
@@ -153,12 +150,15 @@ void CDialogKbSet::finish(Result result) {
 
 const skin::SkinPictureSet& CDialogKbSet::picturesOfTab() const {
     switch (m_choice->tab()) {
-    case KbSetTab::Macro: return m_macroPictures;
+    case KbSetTab::Macro:
+        return m_macroPictures;
     case KbSetTab::ListA:
     case KbSetTab::FnTypes:
     case KbSetTab::ListB:
-    case KbSetTab::ListC: return m_extendPictures;
-    default: return m_setPictures;
+    case KbSetTab::ListC:
+        return m_extendPictures;
+    default:
+        return m_setPictures;
     }
 }
 
@@ -233,7 +233,8 @@ void CDialogKbSet::openTabMenu(int record) {
     const skin::SkinRect& rect = m_layout.layout.rects[static_cast<size_t>(record)];
     const QPoint corner = mapToGlobal(QPoint(rect.x, rect.y + rect.height));
     m_menuKind = kind;
-    skin::CMenuDlg* popup = m_popups->OpenPopup(kind, corner.x(), corner.y(), rect.width, kMenuHeight);
+    skin::CMenuDlg* popup =
+        m_popups->OpenPopup(kind, corner.x(), corner.y(), rect.width, kMenuHeight);
     if (popup != nullptr && kind == KbSetChoice::kMacroMenuKind)
         connect(popup, &QObject::destroyed, this, [this] { applyMenuSelection(); });
 }
@@ -370,14 +371,16 @@ void CDialogKbSet::paintEvent(QPaintEvent*) {
     const int hovered = m_hover.index();
     const int count = m_layout.layout.size();
     if (tabRecord < count)
-        skin::drawButton(painter, pictures.down, m_layout.layout.rects[static_cast<size_t>(tabRecord)]);
+        skin::drawButton(painter, pictures.down,
+                         m_layout.layout.rects[static_cast<size_t>(tabRecord)]);
     if (hovered != skin::kNoButton && hovered < count)
         skin::drawButton(painter, m_leftDown ? pictures.down : pictures.over,
                          m_layout.layout.rects[static_cast<size_t>(hovered)]);
     for (int record = 0; record < count; ++record) {
         QColor colour = record == hovered ? kCaptionHoverColour : kCaptionColour;
         if (record > kLastCaptionRecord)
-            colour = record == skin::kbset::KeyName && m_capture.listening() ? kListeningColour : kValueColour;
+            colour = record == skin::kbset::KeyName && m_capture.listening() ? kListeningColour
+                                                                             : kValueColour;
         skin::drawCaption(painter, m_layout.layout.rects[static_cast<size_t>(record)],
                           recordCaption(record), m_fonts.main(), colour);
     }

@@ -11,6 +11,7 @@
 #include "keyboard/gui/KbKeysPage.h"
 #include "keyboard/gui/KbLightingPage.h"
 #include "keyboard/gui/KbMacroPageSlot.h"
+#include "keyboard/gui/KbPopups.h"
 #include "keyboard/gui/KbProfileControls.h"
 #include "keyboard/gui/ProductInfo.h"
 #include "keyboard/gui/ProgramIcon.h"
@@ -39,7 +40,9 @@ constexpr int kLanguage1Button = 11;
 constexpr int kMacroRecordButton = 5;
 constexpr int kSyncWatchMs = 50;
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
 
 } // namespace
 
@@ -135,7 +138,8 @@ StartupProblem CTesselDlg::reportStartupFailure(StartupProblem problem) {
         for (const std::string& path : m_link.deniedPaths())
             qCWarning(lcMain).noquote() << QString::fromStdString(path + ": permission denied");
         if (!m_link.deniedPaths().empty())
-            qCWarning(lcMain).noquote() << QString::fromStdString(hid::accessAdvice(kb::kUdevRuleFile));
+            qCWarning(lcMain).noquote()
+                << QString::fromStdString(hid::accessAdvice(kb::kUdevRuleFile));
         break;
     case StartupProblem::IdentityFailed:
         message = tipText(kTipIdentityFailed) + ".";
@@ -195,16 +199,7 @@ void CTesselDlg::buildOutline() {
 }
 
 void CTesselDlg::createPopups() {
-    skin::PopupContext context;
-    context.program = skin::PopupProgram::Keyboard;
-    context.skinFolder = m_model.skinRoot();
-    context.mainFont = m_fonts.main();
-    context.smallFont = m_fonts.small();
-    context.messageTarget = this;
-    context.mainWindow = this;
-    context.keyboard = &m_menu;
-    m_menu.texts = &m_model.texts();
-    m_popups = std::make_unique<skin::PopupOwner>(this, context);
+    m_popups = makeKeyboardPopups(*this, m_model, m_fonts, m_menu);
 }
 
 void CTesselDlg::createTrayIcon() {
@@ -223,7 +218,9 @@ void CTesselDlg::createTrayIcon() {
     m_tray->add();
 }
 
-QLineEdit* CTesselDlg::profileBox() const { return m_profiles->box(); }
+QLineEdit* CTesselDlg::profileBox() const {
+    return m_profiles->box();
+}
 
 QString CTesselDlg::profileBoxText() const {
     return profileBox() != nullptr ? profileBox()->text() : QString();
@@ -296,8 +293,9 @@ bool CTesselDlg::onMessage(const ui::WindowMessage& message) {
 }
 
 void CTesselDlg::handleDeviceChange(const ui::WindowMessage& message) {
-    const hid::HotplugKind kind = message.wParam == ui::msg::DeviceArrival ? hid::HotplugKind::Arrival
-                                                                           : hid::HotplugKind::Removal;
+    const hid::HotplugKind kind = message.wParam == ui::msg::DeviceArrival
+                                      ? hid::HotplugKind::Arrival
+                                      : hid::HotplugKind::Removal;
     const auto result = m_link.handleDeviceChange({kind, message.text});
     if (result == kb::KbHidLink::ChangeResult::Removed) {
         // The link has sent the release frame; the program ends with the keyboard.
@@ -310,9 +308,12 @@ void CTesselDlg::handleDeviceChange(const ui::WindowMessage& message) {
 
 KbPage& CTesselDlg::currentPage() const {
     switch (m_page) {
-    case Page::Macros: return *m_macroPage;
-    case Page::Lighting: return *m_lightingPage;
-    case Page::Keys: break;
+    case Page::Macros:
+        return *m_macroPage;
+    case Page::Lighting:
+        return *m_lightingPage;
+    case Page::Keys:
+        break;
     }
     return *m_keysPage;
 }
@@ -354,7 +355,9 @@ void CTesselDlg::paintEvent(QPaintEvent*) {
         skin::drawButton(painter, m_leftDown ? pictures.down : pictures.over,
                          m_main.layout.rects[static_cast<size_t>(m_hits.main)]);
     // The page's own tab button shows which page this is.
-    const int tab = m_page == Page::Keys ? kKeysButton : m_page == Page::Macros ? kMacrosButton : kLightingButton;
+    const int tab = m_page == Page::Keys     ? kKeysButton
+                    : m_page == Page::Macros ? kMacrosButton
+                                             : kLightingButton;
     if (tab < m_main.layout.size())
         skin::drawButton(painter, pictures.down, m_main.layout.rects[static_cast<size_t>(tab)]);
     page.paint(painter, m_hits, m_leftDown);
@@ -413,8 +416,11 @@ void CTesselDlg::mousePressEvent(QMouseEvent* event) {
     m_leftDown = true;
     update();
     // The page buttons act as soon as they are pressed; the other main buttons on release.
-    if (m_hits.main == kKeysButton || m_hits.main == kMacrosButton || m_hits.main == kLightingButton) {
-        showPage(m_hits.main == kKeysButton ? Page::Keys : m_hits.main == kMacrosButton ? Page::Macros : Page::Lighting);
+    if (m_hits.main == kKeysButton || m_hits.main == kMacrosButton ||
+        m_hits.main == kLightingButton) {
+        showPage(m_hits.main == kKeysButton     ? Page::Keys
+                 : m_hits.main == kMacrosButton ? Page::Macros
+                                                : Page::Lighting);
         updateHits(point);
         return;
     }

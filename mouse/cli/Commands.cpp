@@ -32,20 +32,6 @@ const std::vector<Command>& commands() {
     return table;
 }
 
-// Strict: the whole text is the number, and a number outside the range of an int is refused
-// rather than wrapped (4294967298 must not become 2).
-bool parseNumber(const std::string& text, long& value) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())))
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long parsed = std::strtoll(text.c_str(), &end, 0);
-    if (errno != 0 || !end || *end != '\0' || parsed < INT_MIN || parsed > INT_MAX)
-        return false;
-    value = static_cast<long>(parsed);
-    return true;
-}
-
 mouse::SessionSetup CliContext::setup(bool startWorkers, int profileNumber) const {
     mouse::SessionSetup result;
     result.programDir = programDir;

@@ -2,6 +2,7 @@
 
 #include "mouse/app/MouseSession.h"
 #include "platform/hid/Hid.h"
+#include "platform/os/ToolOptions.h"
 #include "platform/input/DesktopInput.h"
 #include "platform/input/FakeInput.h"
 
@@ -51,7 +52,6 @@ struct Command {
 
 const std::vector<Command>& commands();
 
-// A decimal number or one with a 0x prefix; false when the text is not one.
-bool parseNumber(const std::string& text, long& value);
+using platform::parseNumber;
 
 } // namespace mousecli

@@ -1,10 +1,9 @@
 #include "platform/ini/IniFile.h"
 
-#include "platform/ini/SafeFiles.h"
-
 #include "platform/ini/FileAccess.h"
 #include "platform/ini/FileEncoding.h"
 #include "platform/ini/IniLine.h"
+#include "platform/ini/SafeFiles.h"
 #include "platform/ini/Utf8Decoder.h"
 
 #include <algorithm>
@@ -118,7 +117,8 @@ void IniDocument::indexLine(size_t index) {
 
 void IniDocument::shiftSectionsAfter(size_t position, std::ptrdiff_t lines) {
     for (size_t later = position + 1; later < m_sections.size(); ++later)
-        m_sections[later].header = static_cast<size_t>(static_cast<std::ptrdiff_t>(m_sections[later].header) + lines);
+        m_sections[later].header =
+            static_cast<size_t>(static_cast<std::ptrdiff_t>(m_sections[later].header) + lines);
 }
 
 std::optional<IniDocument::SectionRange> IniDocument::findSection(std::string_view section) const {
@@ -176,7 +176,8 @@ std::vector<std::string> IniDocument::keyNames(std::string_view section) const {
     if (!range)
         return names;
     for (const size_t offset : m_sections[range->position].keyOrder)
-        names.push_back(detail::wellFormedUtf8(detail::parseLine(m_lines[range->header + offset]).name));
+        names.push_back(
+            detail::wellFormedUtf8(detail::parseLine(m_lines[range->header + offset]).name));
     return names;
 }
 
@@ -218,10 +219,10 @@ void IniDocument::eraseLines(size_t first, size_t last) {
 
 void IniDocument::appendSection(std::string_view section, std::string_view key,
                                 std::string_view value) {
-    const bool hasText =
-        !m_sections.empty() || std::any_of(m_lines.begin(), m_lines.end(), [](const std::string& line) {
-            return !detail::trimBlanks(line).empty();
-        });
+    const bool hasText = !m_sections.empty() ||
+                         std::any_of(m_lines.begin(), m_lines.end(), [](const std::string& line) {
+                             return !detail::trimBlanks(line).empty();
+                         });
     if (hasText) {
         // A blank line between sections, unless the file already ends with one.
         const bool endsBlank = m_lines.back().empty() && m_lines.size() >= 2 &&

@@ -1,5 +1,10 @@
 #include "platform/os/ToolOptions.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 namespace platform {
 
 bool parseToolOptions(int argc, char** argv, DumpMemoryOption dumpMemory, ToolOptions& options,
@@ -45,6 +50,18 @@ bool parseToolOptions(int argc, char** argv, DumpMemoryOption dumpMemory, ToolOp
     }
     for (; i < argc; ++i)
         options.rest.emplace_back(argv[i]);
+    return true;
+}
+
+bool parseNumber(const std::string& text, long& value) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(text.c_str(), &end, 0);
+    if (errno != 0 || !end || *end != '\0' || parsed < INT_MIN || parsed > INT_MAX)
+        return false;
+    value = static_cast<long>(parsed);
     return true;
 }
 

@@ -27,4 +27,9 @@ enum class InputOption { Refused, Accepted };
 bool parseToolOptions(int argc, char** argv, DumpMemoryOption dumpMemory, ToolOptions& options,
                       std::string& error, InputOption input = InputOption::Refused);
 
+// A number of a command's arguments, written in decimal or with a 0x prefix: the whole text
+// is the number, and one outside the range of an int is refused rather than wrapped
+// (4294967298 must not become 2). False when the text is not such a number.
+bool parseNumber(const std::string& text, long& value);
+
 } // namespace platform
