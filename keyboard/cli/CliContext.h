@@ -53,6 +53,17 @@ const std::vector<Command>& commands();
 // message on err and returns false when no keyboard can be used.
 bool openKeyboard(CliContext& context, kb::KbHidLink& link);
 
+// While tessel runs for this user, the commands that touch the keyboard or the settings go to
+// it over the session bus. handled is false when the tool must run the command itself (no
+// program, or a command that touches neither); otherwise status is the exit status, the
+// program's answer or refusal having been printed.
+struct ForwardOutcome {
+    bool handled;
+    int status;
+};
+ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, bool standalone, std::ostream& out,
+                                std::ostream& err);
+
 using platform::parseNumber;
 
 } // namespace cli

@@ -16,7 +16,9 @@ namespace {
 
 void printUsage(std::ostream& out) {
     out << "usage: tesselctl [--dir PROGRAM_FOLDER] [--simulate[=key=value,...]] [--trace FILE]\n"
-           "                 [--dump-memory FILE] COMMAND [ARGS]\n\n"
+           "                 [--dump-memory FILE] [--standalone] COMMAND [ARGS]\n\n"
+           "While tessel runs, apply and profile commands are carried out by it; --standalone\n"
+           "(refused while it runs) makes the tool open the keyboard itself.\n\n"
            "--simulate keys: product=0x2350|0x2130, top=N, base=N, layout=one-node|two-nodes,\n"
            "                 identity=TEXT, silent, garbage, unplug-after=N, deny\n\n"
            "commands:\n";
@@ -56,6 +58,10 @@ int main(int argc, char** argv) {
         printUsage(options.rest.empty() ? std::cerr : std::cout);
         return options.rest.empty() ? 2 : 0;
     }
+
+    if (const cli::ForwardOutcome forwarded = cli::forwardToProgram(options.rest, options.standalone, std::cout, std::cerr);
+        forwarded.handled)
+        return forwarded.status;
 
     cli::CliContext context;
     // Installed, the tool works in the user's own folder, seeded from the read-only data.

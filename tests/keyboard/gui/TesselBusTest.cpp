@@ -1,0 +1,180 @@
+// tesselctl while tessel runs: the tool hands its commands to the window over a private
+// session bus, and the window carries them out on its own model and keyboard link.
+#include "ProgramFolderFixture.h"
+
+#include "common/skin/WarningDlg.h"
+#include "keyboard/device/KbHidLink.h"
+#include "keyboard/gui/CTesselDlg.h"
+#include "keyboard/gui/TesselBusService.h"
+#include "sim/SimBackend.h"
+#include "sim/SimKeyboard.h"
+#include "tests/support/PrivateBus.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = sim::LoggedReport::Kind;
+
+int setFeatures(const sim::SimBackend& bus) {
+    int count = 0;
+    for (const sim::LoggedReport& report : bus.log())
+        count += report.kind == Kind::SetFeature ? 1 : 0;
+    return count;
+}
+
+struct ToolResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class TesselBus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!m_program.laidOut() || !fs::exists(kTool))
+            GTEST_SKIP() << "program folder or tesselctl not built";
+        std::string problem;
+        m_address = m_daemon.start(problem);
+        if (m_address.isEmpty())
+            GTEST_SKIP() << problem;
+        skin::WarningDlg::setAnswerer([this](const QString& message) {
+            m_warnings.push_back(message.toStdString());
+            return 2;
+        });
+        sim::SimKeyboard::Options options;
+        const auto identity = kb::identityFromConfig(m_program.folder() / "config/config.ini");
+        const std::string text(identity.begin(), identity.end());
+        options.identity = text.substr(0, text.find('\0'));
+        m_keyboard = std::make_shared<sim::SimKeyboard>(options);
+        m_bus.addDevice(m_keyboard);
+        m_window = std::make_unique<tessel::CTesselDlg>(m_link, m_program.folder());
+        ASSERT_EQ(m_window->initialise(), tessel::StartupProblem::None);
+        m_window->show();
+    }
+    void TearDown() override {
+        m_window.reset();
+        QDBusConnection::disconnectFromBus(kConnection);
+        skin::WarningDlg::setAnswerer({});
+    }
+
+    // Puts the window's service on the private bus, as the program does at start-up.
+    void serve() {
+        QDBusConnection connection = QDBusConnection::connectToBus(m_address, kConnection);
+        auto* service = new tessel::TesselBusService(*m_window);
+        QObject::connect(service, &tessel::TesselBusService::ProfileChanged,
+                         [this](int number, const QString&) { m_changes.push_back(number); });
+        QString error;
+        ASSERT_TRUE(service->registerOn(connection, error)) << error.toStdString();
+    }
+
+    // Runs tesselctl against the private bus; the window's events go on meanwhile, so that
+    // it can answer.
+    ToolResult tool(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+        process.setProcessEnvironment(env);
+        process.start(QString::fromStdString(kTool.string()),
+                      QStringList{"--dir", QString::fromStdString(m_program.folder().string())} + arguments);
+        ToolResult result;
+        const bool ended = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000);
+        EXPECT_TRUE(ended) << "tesselctl " << arguments.join(' ').toStdString() << " did not end within 60 s";
+        if (!ended) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput().toStdString();
+        result.err = process.readAllStandardError().toStdString();
+        return result;
+    }
+
+    inline static const fs::path kTool = ProgramFolderFixture::sourceFolder() / "tesselctl";
+    inline static const QString kConnection = QStringLiteral("tessel-bus-test");
+    ProgramFolderFixture m_program{"tessel-bus"};
+    PrivateBus m_daemon;
+    QString m_address;
+    sim::SimBackend m_bus;
+    kb::KbHidLink m_link{m_bus};
+    std::shared_ptr<sim::SimKeyboard> m_keyboard;
+    std::unique_ptr<tessel::CTesselDlg> m_window;
+    std::vector<std::string> m_warnings;
+    std::vector<int> m_changes;
+};
+
+TEST_F(TesselBus, ProfileSwitchShowsInTheWindowAndIsSignalled) {
+    serve();
+    ASSERT_NE(m_window->currentProfile(), 3);
+    const ToolResult switched = tool({"profile", "switch", "3"});
+    EXPECT_EQ(switched.status, 0) << switched.err;
+    EXPECT_EQ(m_window->currentProfile(), 3);
+    EXPECT_EQ(m_window->profileBoxText().toStdString(), m_window->profileNames()[2]);
+    EXPECT_EQ(m_changes, std::vector<int>{3});
+
+    const ToolResult listed = tool({"profile", "list"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("* 3 " + m_window->profileNames()[2]), std::string::npos) << listed.out;
+
+    const ToolResult missing = tool({"profile", "switch", "9"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("there is no profile 9"), std::string::npos) << missing.err;
+    EXPECT_EQ(m_window->currentProfile(), 3);
+    EXPECT_TRUE(m_warnings.empty()) << "a command from the bus is answered, not shown: " << m_warnings.front();
+}
+
+// The frames go out through the window's link, not through a device the tool opened.
+TEST_F(TesselBus, ApplyRunsTheWindowsSynchronisation) {
+    serve();
+    m_bus.clearLog();
+    const fs::path trace = m_program.folder() / "tool.trace";
+    const ToolResult applied = tool({"--trace", QString::fromStdString(trace.string()), "apply"});
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    EXPECT_NE(applied.out.find("written and applied"), std::string::npos) << applied.out;
+    EXPECT_GT(setFeatures(m_bus), 0) << "the window's keyboard link sent nothing";
+    EXPECT_FALSE(fs::exists(trace) && fs::file_size(trace) > 0) << "the tool opened the keyboard itself";
+    EXPECT_FALSE(m_window->synchronising());
+}
+
+TEST_F(TesselBus, RefusedImportComesBackAsTheToolsStatusAndMessage) {
+    serve();
+    const fs::path bad = m_program.folder() / "not-a-profile.ini";
+    std::ofstream(bad) << "this is no profile\n";
+    const long before = m_window->currentProfile();
+    const ToolResult imported = tool({"profile", "import", QString::fromStdString(bad.string())});
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_NE(imported.err.find("tesselctl: "), std::string::npos) << imported.err;
+    EXPECT_EQ(imported.err.find("did not answer"), std::string::npos) << "the program's refusal, not a lost call";
+    EXPECT_GT(imported.err.size(), std::string("tesselctl: \n").size()) << "no reason given";
+    EXPECT_EQ(m_window->currentProfile(), before);
+}
+
+TEST_F(TesselBus, StandaloneIsRefusedWhileTheProgramRunsAndNeededWithoutIt) {
+    // No program on the bus: the tool works on its own, as always.
+    const ToolResult alone = tool({"--simulate", "profile", "list"});
+    EXPECT_EQ(alone.status, 0) << alone.err;
+    serve();
+    const ToolResult refused = tool({"--standalone", "--simulate", "apply"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("tessel is running"), std::string::npos) << refused.err;
+    const ToolResult notYet = tool({"--simulate", "devices"});
+    EXPECT_EQ(notYet.status, 1);
+    EXPECT_NE(notYet.err.find("end tessel first"), std::string::npos) << notYet.err;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
