@@ -52,6 +52,17 @@ struct Command {
 
 const std::vector<Command>& commands();
 
+// While caliper runs for this user, the commands that touch the mouse or the settings go to
+// it over the session bus. handled is false when the tool must run the command itself (no
+// program, or a command that touches neither); otherwise status is the exit status, the
+// program's answer or refusal having been printed.
+struct ForwardOutcome {
+    bool handled;
+    int status;
+};
+ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, bool standalone, std::ostream& out,
+                                std::ostream& err);
+
 using platform::parseNumber;
 
 } // namespace mousecli

@@ -17,7 +17,9 @@ namespace {
 
 void printUsage(std::ostream& out) {
     out << "usage: caliperctl [--dir PROGRAM_FOLDER] [--simulate[=key=value,...]] [--trace FILE]\n"
-           "                  [--input=uinput|xtest] COMMAND [ARGS]\n\n"
+           "                  [--input=uinput|xtest] [--standalone] COMMAND [ARGS]\n\n"
+           "While caliper runs, apply and profile commands are carried out by it; --standalone\n"
+           "(refused while it runs) makes the tool open the mouse itself.\n\n"
            "--input: how button functions reach the desktop (default: uinput when /dev/uinput\n"
            "         can be written, else XTest on an X display)\n\n"
            "--simulate keys: model=0|1|2, level=N, vendor=N, product=N,\n"
@@ -46,6 +48,11 @@ int main(int argc, char** argv) {
         printUsage(options.rest.empty() ? std::cerr : std::cout);
         return options.rest.empty() ? 2 : 0;
     }
+
+    if (const mousecli::ForwardOutcome forwarded =
+            mousecli::forwardToProgram(options.rest, options.standalone, std::cout, std::cerr);
+        forwarded.handled)
+        return forwarded.status;
 
     mousecli::CliContext context;
     // Installed, the tool works in the user's own folder, seeded from the read-only data.

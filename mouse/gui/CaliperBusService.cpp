@@ -1,0 +1,148 @@
+#include "mouse/gui/CaliperBusService.h"
+
+#include "mouse/gui/ButtonsPage.h"
+#include "mouse/gui/CCaliperDlg.h"
+
+#include <QDBusConnectionInterface>
+
+#include <unistd.h>
+
+namespace caliper {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kBadArguments = 2;
+constexpr int kProfiles = 4;
+
+
+} // namespace
+
+CaliperBusService::CaliperBusService(CCaliperDlg& window) : QObject(&window), m_window(window) {}
+
+bool CaliperBusService::registerOn(QDBusConnection connection, QString& error) {
+    if (!connection.isConnected()) {
+        error = QStringLiteral("no session bus: ") + connection.lastError().message();
+        return false;
+    }
+    if (!connection.registerObject(QString::fromLatin1(kBusPath), this,
+                                   QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)) {
+        error = QStringLiteral("cannot register %1").arg(QString::fromLatin1(kBusPath));
+        return false;
+    }
+    if (!connection.registerService(QString::fromLatin1(kBusName))) {
+        error = QStringLiteral("cannot own %1: %2")
+                    .arg(QString::fromLatin1(kBusName), connection.lastError().message());
+        return false;
+    }
+    return true;
+}
+
+// The session bus admits only its own user already; a bus opened to others must still not
+// let another user drive this user's mouse.
+bool CaliperBusService::callerAllowed(QString& message) {
+    if (!calledFromDBus())
+        return true;
+    const auto uid = connection().interface()->serviceUid(this->message().service());
+    if (uid.isValid() && uid.value() == static_cast<uint>(::getuid()))
+        return true;
+    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("caliper takes commands only from its own user"));
+    message = QStringLiteral("refused");
+    return false;
+}
+
+// As after the window's own profile controls: the button captions and values drawn again.
+void CaliperBusService::showChange() {
+    m_window.buttonsPage().refreshButtonTexts();
+    m_window.update();
+}
+
+// "apply profile" through the window's session; the mouse's answer comes back.
+int CaliperBusService::send(QString& message, const QString& done) {
+    const mouse::SendResult sent = m_window.session().applyProfile();
+    if (!sent.ok) {
+        message = fromUtf8(sent.error);
+        return kFailed;
+    }
+    message = done;
+    return kDone;
+}
+
+int CaliperBusService::Apply(QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    return send(message, QStringLiteral("profile %1 sent to the mouse").arg(m_window.session().store().currentNumber()));
+}
+
+int CaliperBusService::CurrentProfile() {
+    QString refused;
+    return callerAllowed(refused) ? m_window.session().store().currentNumber() : 0;
+}
+
+int CaliperBusService::SwitchProfile(int number, QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    if (number < 1 || number > kProfiles) {
+        message = QStringLiteral("profile switch takes a profile number from 1 to %1").arg(kProfiles);
+        return kBadArguments;
+    }
+    m_window.session().store().switchTo(number);
+    showChange();
+    emit ProfileChanged(number, {});
+    message = QStringLiteral("profile %1 is current (not yet sent to the mouse)").arg(number);
+    return kDone;
+}
+
+int CaliperBusService::SaveProfile(QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    const ini::WriteResult written = m_window.session().store().save();
+    message = written.ok ? QStringLiteral("profile saved") : fromUtf8(written.error);
+    return written.ok ? kDone : kFailed;
+}
+
+int CaliperBusService::DiscardProfile(QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    mouse::ProfileStore& store = m_window.session().store();
+    store.discard();
+    showChange();
+    message = QStringLiteral("profile %1 holds the settings last sent to the mouse").arg(store.currentNumber());
+    return kDone;
+}
+
+// As the window's import: a settings file of this program takes the place of the profile
+// and is sent at once; any other file is refused and nothing changes. caliperctl sends the
+// file as an absolute path.
+int CaliperBusService::ImportProfile(const QString& file, QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    const mouse::StoreResult imported = m_window.session().store().importFrom(file.toStdString());
+    if (!imported.ok) {
+        message = fromUtf8(imported.error);
+        return kFailed;
+    }
+    const int status = send(message, QStringLiteral("settings imported and sent to the mouse"));
+    showChange();
+    return status;
+}
+
+int CaliperBusService::ExportProfile(const QString& file, QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    const mouse::StoreResult exported = m_window.session().store().exportTo(file.toStdString());
+    message = exported.ok ? QStringLiteral("settings exported to %1").arg(file) : fromUtf8(exported.error);
+    return exported.ok ? kDone : kFailed;
+}
+
+int CaliperBusService::ResetProfile(QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    m_window.session().store().reset();
+    const int status = send(message, QStringLiteral("factory settings restored and sent to the mouse"));
+    showChange();
+    return status;
+}
+
+} // namespace caliper
