@@ -98,6 +98,13 @@ protected:
         return result;
     }
 
+    void save(const std::string& name) const {
+        QCoreApplication::processEvents();
+        const auto folder = fs::path(TC_BINARY_DIR) / "test-data" / "tessel-screens";
+        fs::create_directories(folder);
+        m_window->grab().toImage().save(QString::fromStdString((folder / (name + ".png")).string()));
+    }
+
     inline static const fs::path kTool = ProgramFolderFixture::sourceFolder() / "tesselctl";
     inline static const QString kConnection = QStringLiteral("tessel-bus-test");
     ProgramFolderFixture m_program{"tessel-bus"};
@@ -119,6 +126,7 @@ TEST_F(TesselBus, ProfileSwitchShowsInTheWindowAndIsSignalled) {
     EXPECT_EQ(m_window->currentProfile(), 3);
     EXPECT_EQ(m_window->profileBoxText().toStdString(), m_window->profileNames()[2]);
     EXPECT_EQ(m_changes, std::vector<int>{3});
+    save("bus-switched-to-3");
 
     const ToolResult listed = tool({"profile", "list"});
     EXPECT_EQ(listed.status, 0) << listed.err;
@@ -142,6 +150,9 @@ TEST_F(TesselBus, ApplyRunsTheWindowsSynchronisation) {
     EXPECT_GT(setFeatures(m_bus), 0) << "the window's keyboard link sent nothing";
     EXPECT_FALSE(fs::exists(trace) && fs::file_size(trace) > 0) << "the tool opened the keyboard itself";
     EXPECT_FALSE(m_window->synchronising());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->syncStatus().isEmpty() && m_window->syncStatus().contains("has the profile"); }, 5000))
+        << "waited 5 s for the window to show that the keyboard has the profile";
+    save("bus-applied");
 }
 
 TEST_F(TesselBus, RefusedImportComesBackAsTheToolsStatusAndMessage) {
