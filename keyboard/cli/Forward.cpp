@@ -96,6 +96,13 @@ ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, bool stand
         return {true, forwardApply(bus, args, out, err)};
     if (command == "profile")
         return {true, forwardProfile(bus, args, out, err)};
+    if (command == "assign") {
+        long index = 0;
+        if (args.size() == 2 && parseNumber(args[0], index))
+            return {true, print(bus.call("AssignKey", {static_cast<int32_t>(index), args[1]}), out, err)};
+        err << "tesselctl: assign KEYINDEX NAME\n";
+        return {true, 2};
+    }
     err << "tesselctl: tessel is running and owns the keyboard; '" << command
         << "' cannot be handed to it yet: end tessel first, then run the command again\n";
     return {true, 1};

@@ -184,3 +184,26 @@ int TesselBusService::ResetProfile(QString& message) {
 }
 
 } // namespace tessel
+
+namespace tessel {
+
+// As the key settings dialog's choice of a function by name; the profile is saved at once,
+// as tesselctl's own assign does (the window saves it with the next Apply otherwise).
+int TesselBusService::AssignKey(int index, const QString& name, QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    if (index < 0 || index >= kb::kKeyCount) {
+        message = QStringLiteral("a key index is a number from 0 to %1").arg(kb::kKeyCount - 1);
+        return kBadArguments;
+    }
+    kb::KbAppModel& model = m_window.model();
+    const std::string text = name.toStdString();
+    if (model.names().codeFromName(text) == 255 && text != model.names().codeName(255)) {
+        message = QStringLiteral("no key function is named \"%1\"").arg(name);
+        return kBadArguments;
+    }
+    model.keys().assignByName(index, text);
+    return finish(model.store().saveCurrentProfile(), message);
+}
+
+} // namespace tessel

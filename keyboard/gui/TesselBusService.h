@@ -45,6 +45,7 @@ public slots:
     int ImportProfile(const QString& file, QString& message);
     int ExportProfile(const QString& file, QString& message);
     int ResetProfile(QString& message);
+    int AssignKey(int index, const QString& name, QString& message);
 
 signals:
     // The current profile changed, through the bus or in the window.

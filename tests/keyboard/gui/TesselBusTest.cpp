@@ -168,6 +168,25 @@ TEST_F(TesselBus, RefusedImportComesBackAsTheToolsStatusAndMessage) {
     EXPECT_EQ(m_window->currentProfile(), before);
 }
 
+TEST_F(TesselBus, AssignGoesIntoTheWindowsModelAndFile) {
+    serve();
+    kb::KbAppModel& model = m_window->model();
+    const int code = model.settings().keyMap[10];
+    ASSERT_NE(model.settings().keyMap[5], code);
+    const ToolResult assigned = tool({"assign", "5", QString::fromStdString(model.functionName(code))});
+    EXPECT_EQ(assigned.status, 0) << assigned.err;
+    EXPECT_EQ(model.settings().keyMap[5], code);
+    // What the window holds is what a tool reading the folder finds.
+    kb::KbAppModel reread(m_program.folder());
+    ASSERT_FALSE(reread.startUp());
+    EXPECT_EQ(reread.settings().keyMap[5], code);
+
+    const ToolResult unknown = tool({"assign", "5", "no such function"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("no key function is named"), std::string::npos) << unknown.err;
+    EXPECT_EQ(tool({"assign", "160", "x"}).status, 2);
+}
+
 TEST_F(TesselBus, StandaloneIsRefusedWhileTheProgramRunsAndNeededWithoutIt) {
     // No program on the bus: the tool works on its own, as always.
     const ToolResult alone = tool({"--simulate", "profile", "list"});
