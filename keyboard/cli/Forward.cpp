@@ -78,7 +78,7 @@ int forwardApply(platform::ProgramBus& bus, const std::vector<std::string>& args
 
 } // namespace
 
-ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, bool standalone, std::ostream& out,
+ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const ForwardFrom& from, std::ostream& out,
                                 std::ostream& err) {
     if (rest.empty() || kLocalCommands.count(rest.front()) != 0)
         return {false, 0};
@@ -86,10 +86,21 @@ ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, bool stand
     if (!bus.programRunning())
         return {false, 0};
     const std::string& command = rest.front();
-    if (standalone) {
+    if (from.standalone) {
         err << "tesselctl: tessel is running and owns the keyboard; leave out --standalone to have it carry "
                "out the command, or end tessel first\n";
         return {true, 2};
+    }
+    // The program keeps the settings of one folder. A tool working on another folder with its
+    // own simulated device shares nothing with it; with the real keyboard it must not go on.
+    const platform::ProgramReply folder = bus.programFolder();
+    std::error_code error;
+    if (!folder.reached || !std::filesystem::equivalent(folder.message, from.programDir, error)) {
+        if (from.simulate)
+            return {false, 0};
+        err << "tesselctl: tessel is running on the folder " << (folder.reached ? folder.message : std::string("?"))
+            << " and owns the keyboard; run the command for that folder, or end tessel first\n";
+        return {true, 1};
     }
     const std::vector<std::string> args(rest.begin() + 1, rest.end());
     if (command == "apply")

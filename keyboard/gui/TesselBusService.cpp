@@ -90,6 +90,11 @@ void TesselBusService::noticeProfile() {
     emit ProfileChanged(number, QString::fromStdString(name));
 }
 
+QString TesselBusService::ProgramFolder() {
+    QString refused;
+    return callerAllowed(refused) ? QString::fromStdString(m_window.paths().programFolder.string()) : QString();
+}
+
 // Apply answers when the window's synchronisation has ended, with how it ended.
 int TesselBusService::Apply(QString& message) {
     if (!callerAllowed(message))

@@ -36,6 +36,9 @@ public:
     bool registerOn(QDBusConnection connection, QString& error);
 
 public slots:
+    // The folder whose settings the program keeps; a tool working on another folder does
+    // not hand its commands over.
+    QString ProgramFolder();
     int Apply(QString& message);
     QStringList ListProfiles(int& current);
     int SwitchProfile(int number, QString& message);

@@ -70,7 +70,7 @@ int forwardApply(platform::ProgramBus& bus, const std::vector<std::string>& args
 
 } // namespace
 
-ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, bool standalone, std::ostream& out,
+ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const ForwardFrom& from, std::ostream& out,
                                 std::ostream& err) {
     if (rest.empty() || kLocalCommands.count(rest.front()) != 0)
         return {false, 0};
@@ -78,10 +78,21 @@ ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, bool stand
     if (!bus.programRunning())
         return {false, 0};
     const std::string& command = rest.front();
-    if (standalone) {
+    if (from.standalone) {
         err << "caliperctl: caliper is running and owns the mouse; leave out --standalone to have it carry "
                "out the command, or end caliper first\n";
         return {true, 2};
+    }
+    // The program keeps the settings of one folder. A tool working on another folder with its
+    // own simulated device shares nothing with it; with the real mouse it must not go on.
+    const platform::ProgramReply folder = bus.programFolder();
+    std::error_code error;
+    if (!folder.reached || !std::filesystem::equivalent(folder.message, from.programDir, error)) {
+        if (from.simulate)
+            return {false, 0};
+        err << "caliperctl: caliper is running on the folder " << (folder.reached ? folder.message : std::string("?"))
+            << " and owns the mouse; run the command for that folder, or end caliper first\n";
+        return {true, 1};
     }
     const std::vector<std::string> args(rest.begin() + 1, rest.end());
     if (command == "apply")

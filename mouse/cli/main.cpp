@@ -49,11 +49,6 @@ int main(int argc, char** argv) {
         return options.rest.empty() ? 2 : 0;
     }
 
-    if (const mousecli::ForwardOutcome forwarded =
-            mousecli::forwardToProgram(options.rest, options.standalone, std::cout, std::cerr);
-        forwarded.handled)
-        return forwarded.status;
-
     mousecli::CliContext context;
     // Installed, the tool works in the user's own folder, seeded from the read-only data.
     context.programDir = options.dir;
@@ -61,6 +56,12 @@ int main(int argc, char** argv) {
         std::cerr << "caliperctl: " << error << "\n";
         return 2;
     }
+    // While the program runs, the commands that touch the device or the settings are its
+    // (and so are the temporaries beside its settings).
+    if (const mousecli::ForwardOutcome forwarded = mousecli::forwardToProgram(
+            options.rest, {context.programDir, options.simulate, options.standalone}, std::cout, std::cerr);
+        forwarded.handled)
+        return forwarded.status;
     // What a killed run left behind beside the settings goes before anything reads them.
     ini::removeStaleTemporaries(context.programDir);
     context.simulate = options.simulate;

@@ -69,6 +69,11 @@ int CaliperBusService::send(QString& message, const QString& done) {
     return kDone;
 }
 
+QString CaliperBusService::ProgramFolder() {
+    QString refused;
+    return callerAllowed(refused) ? QString::fromStdString(m_window.session().configFile().parent_path().string()) : QString();
+}
+
 int CaliperBusService::Apply(QString& message) {
     if (!callerAllowed(message))
         return kFailed;

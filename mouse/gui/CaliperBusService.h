@@ -29,6 +29,9 @@ public:
     bool registerOn(QDBusConnection connection, QString& error);
 
 public slots:
+    // The folder whose settings the program keeps; a tool working on another folder does
+    // not hand its commands over.
+    QString ProgramFolder();
     int Apply(QString& message);
     int CurrentProfile();
     int SwitchProfile(int number, QString& message);

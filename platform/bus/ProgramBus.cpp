@@ -121,4 +121,29 @@ ProgramReply ProgramBus::listProfiles() {
     return result;
 }
 
+ProgramReply ProgramBus::programFolder() {
+    ProgramReply result;
+    if (!m_bus) {
+        result.message = "no session bus";
+        return result;
+    }
+    Error error;
+    Message reply;
+    const int code = sd_bus_call_method(m_bus, m_address.busName, m_address.path, m_address.interface,
+                                        "ProgramFolder", &error.error, &reply.message, "");
+    if (code < 0) {
+        result.message = errorText(code, error.error);
+        return result;
+    }
+    const char* folder = nullptr;
+    if (sd_bus_message_read(reply.message, "s", &folder) < 0 || !folder) {
+        result.message = "the program's answer could not be read";
+        return result;
+    }
+    result.reached = true;
+    result.status = 0;
+    result.message = folder;
+    return result;
+}
+
 } // namespace platform

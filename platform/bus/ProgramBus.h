@@ -46,6 +46,8 @@ public:
     ProgramReply call(const char* method, const std::vector<BusArgument>& arguments = {});
     // Calls ListProfiles, answering (as names, i current).
     ProgramReply listProfiles();
+    // Calls ProgramFolder, answering (s folder): the folder whose settings the program keeps.
+    ProgramReply programFolder();
 
 private:
     ProgramAddress m_address;

@@ -78,13 +78,14 @@ protected:
 
     // Runs tesselctl against the private bus; the window's events go on meanwhile, so that
     // it can answer.
-    ToolResult tool(const QStringList& arguments) {
+    ToolResult tool(const QStringList& arguments) { return toolOn(m_program.folder(), arguments); }
+    ToolResult toolOn(const fs::path& folder, const QStringList& arguments) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
         process.setProcessEnvironment(env);
         process.start(QString::fromStdString(kTool.string()),
-                      QStringList{"--dir", QString::fromStdString(m_program.folder().string())} + arguments);
+                      QStringList{"--dir", QString::fromStdString(folder.string())} + arguments);
         ToolResult result;
         const bool ended = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000);
         EXPECT_TRUE(ended) << "tesselctl " << arguments.join(' ').toStdString() << " did not end within 60 s";
@@ -151,7 +152,8 @@ TEST_F(TesselBus, ApplyRunsTheWindowsSynchronisation) {
     EXPECT_FALSE(fs::exists(trace) && fs::file_size(trace) > 0) << "the tool opened the keyboard itself";
     EXPECT_FALSE(m_window->synchronising());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->syncStatus().isEmpty() && m_window->syncStatus().contains("has the profile"); }, 5000))
-        << "waited 5 s for the window to show that the keyboard has the profile";
+        << "waited 5 s for the window to show that the keyboard has the profile; it shows \""
+        << m_window->syncStatus().toStdString() << "\"";
     save("bus-applied");
 }
 
@@ -198,6 +200,20 @@ TEST_F(TesselBus, StandaloneIsRefusedWhileTheProgramRunsAndNeededWithoutIt) {
     const ToolResult notYet = tool({"--simulate", "devices"});
     EXPECT_EQ(notYet.status, 1);
     EXPECT_NE(notYet.err.find("end tessel first"), std::string::npos) << notYet.err;
+}
+
+// The program keeps one folder: a tool on another folder with its own simulated keyboard
+// shares nothing with it and works alone; with the real keyboard it is refused.
+TEST_F(TesselBus, AnotherFolderIsNotHandedOver) {
+    serve();
+    ProgramFolderFixture other("tessel-bus-other");
+    ASSERT_TRUE(other.laidOut());
+    const ToolResult simulated = toolOn(other.folder(), {"--simulate", "profile", "switch", "2"});
+    EXPECT_EQ(simulated.status, 0) << simulated.err;
+    EXPECT_NE(m_window->currentProfile(), 2) << "the window took another folder's command";
+    const ToolResult real = toolOn(other.folder(), {"apply"});
+    EXPECT_EQ(real.status, 1);
+    EXPECT_NE(real.err.find("is running on the folder"), std::string::npos) << real.err;
 }
 
 } // namespace
