@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QProcess>
 #include <QTest>
 
@@ -118,6 +120,24 @@ protected:
     std::vector<std::string> m_warnings;
     std::vector<int> m_changes;
 };
+
+// Other desktop software finds the methods and the signal by introspection.
+TEST_F(TesselBus, ServiceIsIntrospectable) {
+    serve();
+    QDBusConnection client = QDBusConnection::connectToBus(m_address, QStringLiteral("introspecting"));
+    // Asked without blocking: the service answers on this same thread.
+    QDBusPendingCall call = client.asyncCall(QDBusMessage::createMethodCall(
+        QString::fromLatin1(tessel::kBusName), QString::fromLatin1(tessel::kBusPath),
+        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return call.isFinished(); }, 10000)) << "waited 10 s for the introspection";
+    const QDBusMessage reply = call.reply();
+    QDBusConnection::disconnectFromBus(QStringLiteral("introspecting"));
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const QString xml = reply.arguments().value(0).toString();
+    for (const char* name : {"org.tessel.Keyboard1", "Apply", "ListProfiles", "SwitchProfile", "ImportProfile",
+                             "AssignKey", "ProfileChanged"})
+        EXPECT_TRUE(xml.contains(QString::fromLatin1(name))) << name << " missing from\n" << xml.toStdString();
+}
 
 TEST_F(TesselBus, ProfileSwitchShowsInTheWindowAndIsSignalled) {
     serve();
