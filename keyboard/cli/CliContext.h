@@ -62,6 +62,7 @@ bool openKeyboard(CliContext& context, kb::KbHidLink& link);
 struct ForwardOutcome {
     bool handled;
     int status;
+    bool programRunning; // the tool then leaves the folder's temporaries alone: one may be the program's
 };
 struct ForwardFrom {
     std::filesystem::path programDir;

@@ -80,16 +80,16 @@ int forwardApply(platform::ProgramBus& bus, const std::vector<std::string>& args
 
 ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const ForwardFrom& from, std::ostream& out,
                                 std::ostream& err) {
-    if (rest.empty() || kLocalCommands.count(rest.front()) != 0)
-        return {false, 0};
     platform::ProgramBus bus(kTessel);
     if (!bus.programRunning())
-        return {false, 0};
+        return {false, 0, false};
+    if (rest.empty() || kLocalCommands.count(rest.front()) != 0)
+        return {false, 0, true};
     const std::string& command = rest.front();
     if (from.standalone) {
         err << "tesselctl: tessel is running and owns the keyboard; leave out --standalone to have it carry "
                "out the command, or end tessel first\n";
-        return {true, 2};
+        return {true, 2, true};
     }
     // The program keeps the settings of one folder. A tool working on another folder with its
     // own simulated device shares nothing with it; with the real keyboard it must not go on.
@@ -97,26 +97,26 @@ ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const Forw
     std::error_code error;
     if (!folder.reached || !std::filesystem::equivalent(folder.message, from.programDir, error)) {
         if (from.simulate)
-            return {false, 0};
+            return {false, 0, false}; // the program keeps another folder
         err << "tesselctl: tessel is running on the folder " << (folder.reached ? folder.message : std::string("?"))
             << " and owns the keyboard; run the command for that folder, or end tessel first\n";
-        return {true, 1};
+        return {true, 1, true};
     }
     const std::vector<std::string> args(rest.begin() + 1, rest.end());
     if (command == "apply")
-        return {true, forwardApply(bus, args, out, err)};
+        return {true, forwardApply(bus, args, out, err), true};
     if (command == "profile")
-        return {true, forwardProfile(bus, args, out, err)};
+        return {true, forwardProfile(bus, args, out, err), true};
     if (command == "assign") {
         long index = 0;
         if (args.size() == 2 && parseNumber(args[0], index))
-            return {true, print(bus.call("AssignKey", {static_cast<int32_t>(index), args[1]}), out, err)};
+            return {true, print(bus.call("AssignKey", {static_cast<int32_t>(index), args[1]}), out, err), true};
         err << "tesselctl: assign KEYINDEX NAME\n";
-        return {true, 2};
+        return {true, 2, true};
     }
     err << "tesselctl: tessel is running and owns the keyboard; '" << command
         << "' cannot be handed to it yet: end tessel first, then run the command again\n";
-    return {true, 1};
+    return {true, 1, true};
 }
 
 } // namespace cli

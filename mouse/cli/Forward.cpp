@@ -72,16 +72,16 @@ int forwardApply(platform::ProgramBus& bus, const std::vector<std::string>& args
 
 ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const ForwardFrom& from, std::ostream& out,
                                 std::ostream& err) {
-    if (rest.empty() || kLocalCommands.count(rest.front()) != 0)
-        return {false, 0};
     platform::ProgramBus bus(kCaliper);
     if (!bus.programRunning())
-        return {false, 0};
+        return {false, 0, false};
+    if (rest.empty() || kLocalCommands.count(rest.front()) != 0)
+        return {false, 0, true};
     const std::string& command = rest.front();
     if (from.standalone) {
         err << "caliperctl: caliper is running and owns the mouse; leave out --standalone to have it carry "
                "out the command, or end caliper first\n";
-        return {true, 2};
+        return {true, 2, true};
     }
     // The program keeps the settings of one folder. A tool working on another folder with its
     // own simulated device shares nothing with it; with the real mouse it must not go on.
@@ -89,19 +89,19 @@ ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const Forw
     std::error_code error;
     if (!folder.reached || !std::filesystem::equivalent(folder.message, from.programDir, error)) {
         if (from.simulate)
-            return {false, 0};
+            return {false, 0, false}; // the program keeps another folder
         err << "caliperctl: caliper is running on the folder " << (folder.reached ? folder.message : std::string("?"))
             << " and owns the mouse; run the command for that folder, or end caliper first\n";
-        return {true, 1};
+        return {true, 1, true};
     }
     const std::vector<std::string> args(rest.begin() + 1, rest.end());
     if (command == "apply")
-        return {true, forwardApply(bus, args, out, err)};
+        return {true, forwardApply(bus, args, out, err), true};
     if (command == "profile")
-        return {true, forwardProfile(bus, args, out, err)};
+        return {true, forwardProfile(bus, args, out, err), true};
     err << "caliperctl: caliper is running and owns the mouse; '" << command
         << "' cannot be handed to it yet: end caliper first, then run the command again\n";
-    return {true, 1};
+    return {true, 1, true};
 }
 
 } // namespace mousecli

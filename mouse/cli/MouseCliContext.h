@@ -61,6 +61,7 @@ const std::vector<Command>& commands();
 struct ForwardOutcome {
     bool handled;
     int status;
+    bool programRunning; // the tool then leaves the folder's temporaries alone: one may be the program's
 };
 struct ForwardFrom {
     std::filesystem::path programDir;

@@ -58,12 +58,14 @@ int main(int argc, char** argv) {
     }
     // While the program runs, the commands that touch the device or the settings are its
     // (and so are the temporaries beside its settings).
-    if (const mousecli::ForwardOutcome forwarded = mousecli::forwardToProgram(
-            options.rest, {context.programDir, options.simulate, options.standalone}, std::cout, std::cerr);
-        forwarded.handled)
+    const mousecli::ForwardOutcome forwarded = mousecli::forwardToProgram(
+        options.rest, {context.programDir, options.simulate, options.standalone}, std::cout, std::cerr);
+    if (forwarded.handled)
         return forwarded.status;
-    // What a killed run left behind beside the settings goes before anything reads them.
-    ini::removeStaleTemporaries(context.programDir);
+    // What a killed run left behind beside the settings goes before anything reads them; a
+    // running program's file being written looks the same, so it is left alone then.
+    if (!forwarded.programRunning)
+        ini::removeStaleTemporaries(context.programDir);
     context.simulate = options.simulate;
     context.out = &std::cout;
     context.err = &std::cerr;

@@ -222,6 +222,17 @@ TEST_F(TesselBus, StandaloneIsRefusedWhileTheProgramRunsAndNeededWithoutIt) {
     EXPECT_NE(notYet.err.find("end tessel first"), std::string::npos) << notYet.err;
 }
 
+// A file being written by the program looks like one a killed process left behind: a tool
+// running beside the program must not clear it away.
+TEST_F(TesselBus, ToolLeavesTheProgramsTemporariesAlone) {
+    const fs::path temporary = m_program.folder() / "config" / ".config.ini.a1b2c3";
+    std::ofstream(temporary) << "[Init]\n";
+    serve();
+    const ToolResult keys = tool({"keys"});
+    EXPECT_EQ(keys.status, 0) << keys.err;
+    EXPECT_TRUE(fs::exists(temporary)) << "the tool removed a file the program may be writing";
+}
+
 // The program keeps one folder: a tool on another folder with its own simulated keyboard
 // shares nothing with it and works alone; with the real keyboard it is refused.
 TEST_F(TesselBus, AnotherFolderIsNotHandedOver) {
