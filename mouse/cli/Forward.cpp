@@ -99,6 +99,18 @@ ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const Forw
         return {true, forwardApply(bus, args, out, err), true};
     if (command == "profile")
         return {true, forwardProfile(bus, args, out, err), true};
+    if (command == "assign") {
+        long button = 0, code = 0;
+        const bool confirmed = args.size() == 3 && args[2] == "--yes";
+        if ((args.size() == 2 || confirmed) && parseNumber(args[0], button) && parseNumber(args[1], code) &&
+            code >= 0)
+            return {true,
+                    print(bus.call("AssignButton", {static_cast<int32_t>(button), static_cast<int32_t>(code), confirmed}),
+                          out, err),
+                    true};
+        err << "caliperctl: usage: assign BUTTON CODE [--yes]\n";
+        return {true, 2, true};
+    }
     err << "caliperctl: caliper is running and owns the mouse; '" << command
         << "' cannot be handed to it yet: end caliper first, then run the command again\n";
     return {true, 1, true};

@@ -150,4 +150,37 @@ int CaliperBusService::ResetProfile(QString& message) {
     return status;
 }
 
+// As the buttons page's choice of a function; saved at once like caliperctl's own assign, and
+// sent with the next apply.
+int CaliperBusService::AssignButton(int button, int code, bool confirmed, QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    if (code < 0) {
+        message = QStringLiteral("a function code is a number from 0");
+        return kBadArguments;
+    }
+    mouse::MouseSession& session = m_window.session();
+    const auto result = session.assigner().assign(button - 1, code, [confirmed] { return confirmed; });
+    if (result == mouse::ButtonAssigner::Result::NoSuchButton) {
+        message = QStringLiteral("the mouse has buttons 1 to %1").arg(session.product().buttonCount);
+        return kBadArguments;
+    }
+    if (result == mouse::ButtonAssigner::Result::Cancelled) {
+        message = QStringLiteral("button %1 is the only primary button (code 1); changing it moves the primary "
+                                 "button to another button. Add --yes to go on.")
+                      .arg(button);
+        return 3;
+    }
+    showChange();
+    if (const ini::WriteResult written = session.store().save(); !written.ok) {
+        message = QString::fromStdString(written.error);
+        return kFailed;
+    }
+    message = QStringLiteral("button %1 of profile %2 takes code %3 - send it with: caliperctl apply")
+                  .arg(button)
+                  .arg(session.store().currentNumber())
+                  .arg(code);
+    return kDone;
+}
+
 } // namespace caliper

@@ -40,6 +40,8 @@ public slots:
     int ImportProfile(const QString& file, QString& message);
     int ExportProfile(const QString& file, QString& message);
     int ResetProfile(QString& message);
+    // Status 3: the button is the only primary button and confirmed was false.
+    int AssignButton(int button, int code, bool confirmed, QString& message);
 
 signals:
     // The current profile changed through the bus (name: empty, the mouse's profiles have none).

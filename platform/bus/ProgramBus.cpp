@@ -65,6 +65,8 @@ ProgramReply ProgramBus::call(const char* method, const std::vector<BusArgument>
             break;
         if (const auto* number = std::get_if<int32_t>(&argument))
             code = sd_bus_message_append(request.message, "i", *number);
+        else if (const auto* flag = std::get_if<bool>(&argument))
+            code = sd_bus_message_append(request.message, "b", static_cast<int>(*flag));
         else
             code = sd_bus_message_append(request.message, "s", std::get<std::string>(argument).c_str());
     }

@@ -27,7 +27,7 @@ struct ProgramReply {
     int current = 0;                // ListProfiles: the current profile (1-based)
 };
 
-using BusArgument = std::variant<int32_t, std::string>;
+using BusArgument = std::variant<int32_t, std::string, bool>;
 
 // The tools' link to a running program. It connects to the session bus once; without a bus
 // (no session, a console login) connected() is false and the tool works on its own.

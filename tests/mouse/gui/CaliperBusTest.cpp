@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -131,6 +132,27 @@ TEST_F(CaliperBus, RefusedImportComesBackAsTheToolsStatusAndMessage) {
     EXPECT_NE(imported.err.find("caliperctl: "), std::string::npos) << imported.err;
     EXPECT_EQ(imported.err.find("did not answer"), std::string::npos) << "the program's refusal, not a lost call";
     EXPECT_EQ(setFeatures(m_simBus), 0) << "a refused import sent something to the mouse";
+}
+
+TEST_F(CaliperBus, AssignGoesIntoTheWindowsProfile) {
+    mouse::ProfileStore& store = m_window->session().store();
+    const auto codes = store.profile().buttonCodes;
+    ASSERT_NE(codes[2], codes[3]);
+    const ToolResult assigned = tool({"assign", "3", QString::number(codes[3])});
+    EXPECT_EQ(assigned.status, 0) << assigned.err;
+    EXPECT_EQ(store.profile().buttonCodes[2], codes[3]);
+
+    const ToolResult noButton = tool({"assign", "99", "1"});
+    EXPECT_EQ(noButton.status, 2);
+    EXPECT_NE(noButton.err.find("the mouse has buttons 1 to"), std::string::npos) << noButton.err;
+    // The only primary button moves only when the user says so.
+    const auto primary = std::find(codes.begin(), codes.end(), 1);
+    if (primary != codes.end() && std::count(codes.begin(), codes.end(), 1) == 1) {
+        const QString button = QString::number(primary - codes.begin() + 1);
+        const ToolResult asked = tool({"assign", button, QString::number(codes[3])});
+        EXPECT_EQ(asked.status, 3) << asked.err;
+        EXPECT_EQ(store.profile().buttonCodes[static_cast<size_t>(primary - codes.begin())], 1);
+    }
 }
 
 TEST_F(CaliperBus, StandaloneAndUnforwardedCommandsAreRefusedWhileTheProgramRuns) {
