@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QProcess>
 #include <QTest>
 
@@ -31,9 +33,14 @@ double medianMs(const QString& tool, const QStringList& arguments, const QProces
         process.setProcessEnvironment(env);
         QElapsedTimer timer;
         timer.start();
+        // An event loop, not a polling wait: the window must answer the moment the call comes.
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         process.start(tool, arguments);
-        if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000) ||
-            process.exitCode() != 0) {
+        loop.exec();
+        if (process.state() != QProcess::NotRunning || process.exitCode() != 0) {
             std::fprintf(stderr, "tesselctl failed: %s\n", process.readAllStandardError().constData());
             return -1;
         }

@@ -6,6 +6,7 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -61,6 +62,7 @@ private:
     void answerApplies();
 
     CTesselDlg& m_window;
+    QSet<QString> m_allowedCallers;
     // The calls of Apply waiting for the run to end (a second Apply during a run is refused).
     struct WaitingApply {
         QDBusConnection connection;

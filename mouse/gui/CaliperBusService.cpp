@@ -44,9 +44,16 @@ bool CaliperBusService::registerOn(QDBusConnection connection, QString& error) {
 bool CaliperBusService::callerAllowed(QString& message) {
     if (!calledFromDBus())
         return true;
-    const auto uid = connection().interface()->serviceUid(this->message().service());
-    if (uid.isValid() && uid.value() == static_cast<uint>(::getuid()))
+    // A caller's unique name is never given to another connection on the same bus, so one
+    // question to the bus per caller is enough.
+    const QString caller = this->message().service();
+    if (m_allowedCallers.contains(caller))
         return true;
+    const auto uid = connection().interface()->serviceUid(caller);
+    if (uid.isValid() && uid.value() == static_cast<uint>(::getuid())) {
+        m_allowedCallers.insert(caller);
+        return true;
+    }
     sendErrorReply(QDBusError::AccessDenied, QStringLiteral("caliper takes commands only from its own user"));
     message = QStringLiteral("refused");
     return false;

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 namespace caliper {
@@ -53,6 +54,7 @@ private:
     int send(QString& message, const QString& done);
 
     CCaliperDlg& m_window;
+    QSet<QString> m_allowedCallers;
 };
 
 } // namespace caliper
