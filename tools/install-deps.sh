@@ -9,7 +9,7 @@ set -euo pipefail
 purpose=${1:-run}
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libudev-dev libx11-dev libxtst-dev libevdev-dev
+  qt6-base-dev libgl-dev libudev-dev libx11-dev libxtst-dev libevdev-dev libsystemd-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
 )
 case $purpose in

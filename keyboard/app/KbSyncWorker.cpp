@@ -1,6 +1,7 @@
 #include "keyboard/app/KbSyncWorker.h"
 
 #include "keyboard/device/KbHidLink.h"
+#include "platform/os/DeviceLock.h"
 
 #include <future>
 
@@ -26,6 +27,7 @@ bool KbSyncWorker::startSync() {
     if (m_thread.joinable())
         m_thread.join(); // the previous run has ended (busy was clear)
     m_stop = false;
+    m_devicePath = m_parts.link.devicePath(); // read here: the link belongs to the caller's thread
     m_thread = std::thread([this] { run(); });
     return true;
 }
@@ -67,6 +69,9 @@ bool KbSyncWorker::writeBlock(int address, const uint8_t* bytes, int count) {
 }
 
 void KbSyncWorker::run() {
+    // A tool or another program writing this keyboard ends its sequence before ours begins:
+    // two interleaved memory writes leave a mix of both profiles in the keyboard.
+    const platform::DeviceLock deviceLock(m_devicePath);
     KbSyncResult result;
     result.end = runSteps(result);
     finish(result);

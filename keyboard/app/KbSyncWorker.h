@@ -83,6 +83,7 @@ private:
     WarningHandler m_warn;
     ProgressHandler m_progress;
     std::thread m_thread;
+    std::string m_devicePath; // of the run going on, for the device lock
     std::atomic<bool> m_busy{false};
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;

@@ -16,7 +16,9 @@ namespace {
 
 void printUsage(std::ostream& out) {
     out << "usage: tesselctl [--dir PROGRAM_FOLDER] [--simulate[=key=value,...]] [--trace FILE]\n"
-           "                 [--dump-memory FILE] COMMAND [ARGS]\n\n"
+           "                 [--dump-memory FILE] [--standalone] COMMAND [ARGS]\n\n"
+           "While tessel runs, apply and profile commands are carried out by it; --standalone\n"
+           "(refused while it runs) makes the tool open the keyboard itself.\n\n"
            "--simulate keys: product=0x2350|0x2130, top=N, base=N, layout=one-node|two-nodes,\n"
            "                 identity=TEXT, silent, garbage, unplug-after=N, deny\n\n"
            "commands:\n";
@@ -64,8 +66,16 @@ int main(int argc, char** argv) {
         std::cerr << "tesselctl: " << error << "\n";
         return 2;
     }
-    // What a killed run left behind beside the settings goes before anything reads them.
-    ini::removeStaleTemporaries(context.programDir / "config");
+    // While the program runs, the commands that touch the device or the settings are its
+    // (and so are the temporaries beside its settings).
+    const cli::ForwardOutcome forwarded = cli::forwardToProgram(
+        options.rest, {context.programDir, options.simulate, options.standalone}, std::cout, std::cerr);
+    if (forwarded.handled)
+        return forwarded.status;
+    // What a killed run left behind beside the settings goes before anything reads them; a
+    // running program's file being written looks the same, so it is left alone then.
+    if (!forwarded.programRunning)
+        ini::removeStaleTemporaries(context.programDir / "config");
     context.simulate = options.simulate;
     context.traceFile = options.trace;
     context.dumpMemoryFile = options.dumpMemory;

@@ -5,6 +5,7 @@
 #include "keyboard/gui/ProductInfo.h"
 #include "platform/hid/TracingBackend.h"
 #include "platform/os/ProgramFolder.h"
+#include "keyboard/gui/TesselBusService.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/TrayIcon.h"
 #include "sim/SimBackend.h"
@@ -90,6 +91,11 @@ int CTesselApp::run() {
         return 1;
     QObject::connect(&instance, &ui::SingleInstance::showRequested, &window,
                      &CTesselDlg::showAndRestore);
+    // tesselctl and other programs of the user drive this copy through the session bus.
+    auto* service = new TesselBusService(window);
+    QString busError;
+    if (!service->registerOn(QDBusConnection::sessionBus(), busError))
+        qCWarning(lcApp).noquote() << "tesselctl cannot reach this program:" << busError;
     // Device arrival and removal come on the monitor's thread; the window handles them on
     // the interface thread, in order.
     const auto monitor = m_backend->watch([&window](const hid::HotplugEvent& event) {

@@ -95,6 +95,11 @@ public:
     QLineEdit* profileBox() const;
     ui::TrayIcon* trayIcon() const { return m_tray.get(); }
     bool synchronising() const { return m_sync && m_sync->isBusy(); }
+    // Apply, as the main button does; false when a run is going on already.
+    bool startApply();
+    kb::KbSyncResult::End lastSyncEnd() const {
+        return m_sync ? m_sync->lastResult().end : kb::KbSyncResult::End::None;
+    }
     const std::array<std::string, 5>& profileNames() const { return m_model.store().names(); }
     long currentProfile() const { return m_model.store().currentProfile(); }
     KbKeysPage& keysPage() const { return *m_keysPage; }
@@ -133,7 +138,6 @@ private:
     KbHits hitsAt(QPoint point) const;
     void updateHits(QPoint point);
     KbPage& currentPage() const;
-    bool startApply();
     void createSyncWorker();
     void watchSync();
     void drawSyncStatus(QPainter& painter);

@@ -45,6 +45,10 @@ void CTesselDlg::createSyncWorker() {
     m_sync->setProgressHandler([this](int done, int total, const char* what) {
         const QString step = QString::fromUtf8(what);
         QMetaObject::invokeMethod(this, [this, done, total, step] {
+            // A step that arrives after the run has ended would cover its outcome, which
+            // watchSync shows, with "Writing to the keyboard" for good.
+            if (!m_sync || !m_sync->isBusy())
+                return;
             m_syncDone = done;
             m_syncTotal = total;
             m_syncStatus = QStringLiteral("Writing to the keyboard: %1").arg(step);

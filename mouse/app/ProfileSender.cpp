@@ -1,5 +1,7 @@
 #include "mouse/app/ProfileSender.h"
 
+#include "platform/os/DeviceLock.h"
+
 #include <algorithm>
 
 namespace mouse {
@@ -20,6 +22,8 @@ SendResult ProfileSender::applyProfile() {
     if (!link.hasCommandHandle()) {
         result = {false, "the mouse's settings interface is not open; nothing was sent"};
     } else {
+        // Another of our processes sending to this mouse ends its sequence before ours begins.
+        const platform::DeviceLock deviceLock(link.devicePath());
         sendButtonMap(profile);
         sendSpeedAndDpi(profile);
         sendLighting(profile);

@@ -52,6 +52,25 @@ struct Command {
 
 const std::vector<Command>& commands();
 
+// While caliper runs for this user, the commands that touch the mouse or the settings go to
+// it over the session bus. handled is false when the tool must run the command itself (no
+// program, or a command that touches neither); otherwise status is the exit status, the
+// program's answer or refusal having been printed.
+// Commands are handed over only for the program's own folder: with --simulate on another
+// folder the tool runs them itself, with the real device it refuses.
+struct ForwardOutcome {
+    bool handled;
+    int status;
+    bool programRunning; // the tool then leaves the folder's temporaries alone: one may be the program's
+};
+struct ForwardFrom {
+    std::filesystem::path programDir;
+    bool simulate = false;
+    bool standalone = false;
+};
+ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const ForwardFrom& from, std::ostream& out,
+                                std::ostream& err);
+
 using platform::parseNumber;
 
 } // namespace mousecli

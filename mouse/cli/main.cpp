@@ -17,7 +17,9 @@ namespace {
 
 void printUsage(std::ostream& out) {
     out << "usage: caliperctl [--dir PROGRAM_FOLDER] [--simulate[=key=value,...]] [--trace FILE]\n"
-           "                  [--input=uinput|xtest] COMMAND [ARGS]\n\n"
+           "                  [--input=uinput|xtest] [--standalone] COMMAND [ARGS]\n\n"
+           "While caliper runs, apply and profile commands are carried out by it; --standalone\n"
+           "(refused while it runs) makes the tool open the mouse itself.\n\n"
            "--input: how button functions reach the desktop (default: uinput when /dev/uinput\n"
            "         can be written, else XTest on an X display)\n\n"
            "--simulate keys: model=0|1|2, level=N, vendor=N, product=N,\n"
@@ -54,8 +56,16 @@ int main(int argc, char** argv) {
         std::cerr << "caliperctl: " << error << "\n";
         return 2;
     }
-    // What a killed run left behind beside the settings goes before anything reads them.
-    ini::removeStaleTemporaries(context.programDir);
+    // While the program runs, the commands that touch the device or the settings are its
+    // (and so are the temporaries beside its settings).
+    const mousecli::ForwardOutcome forwarded = mousecli::forwardToProgram(
+        options.rest, {context.programDir, options.simulate, options.standalone}, std::cout, std::cerr);
+    if (forwarded.handled)
+        return forwarded.status;
+    // What a killed run left behind beside the settings goes before anything reads them; a
+    // running program's file being written looks the same, so it is left alone then.
+    if (!forwarded.programRunning)
+        ini::removeStaleTemporaries(context.programDir);
     context.simulate = options.simulate;
     context.out = &std::cout;
     context.err = &std::cerr;

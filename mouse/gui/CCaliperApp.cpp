@@ -2,6 +2,7 @@
 
 #include "mouse/app/ProgramLauncher.h"
 #include "mouse/gui/CCaliperDlg.h"
+#include "mouse/gui/CaliperBusService.h"
 #include "mouse/gui/CaliperIdentity.h"
 #include "platform/hid/TracingBackend.h"
 #include "platform/input/DesktopInput.h"
@@ -117,6 +118,11 @@ int CCaliperApp::run() {
     window.watchSleep();
     QObject::connect(&instance, &ui::SingleInstance::showRequested, &window,
                      &CCaliperDlg::showAndRestore);
+    // caliperctl and other programs of the user drive this copy through the session bus.
+    auto* service = new CaliperBusService(window);
+    QString busError;
+    if (!service->registerOn(QDBusConnection::sessionBus(), busError))
+        qCWarning(lcApp).noquote() << "caliperctl cannot reach this program:" << busError;
     // Device arrival and removal come on the monitor's thread; the window handles them on
     // the interface thread, in order.
     const auto monitor = m_backend->watch([&window](const hid::HotplugEvent& event) {

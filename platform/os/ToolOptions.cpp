@@ -25,6 +25,8 @@ bool parseToolOptions(int argc, char** argv, DumpMemoryOption dumpMemory, ToolOp
             if (!value(arg, text))
                 return false;
             options.dir = text;
+        } else if (arg == "--standalone") {
+            options.standalone = true;
         } else if (arg == "--simulate") {
             options.simulate = true;
         } else if (arg.rfind("--simulate=", 0) == 0) {

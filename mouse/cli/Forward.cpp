@@ -1,0 +1,119 @@
+// While caliper runs it owns the mouse and the settings: the commands that touch either go to
+// it over the session bus and it carries them out as if the user had clicked them.
+#include "mouse/cli/MouseCliContext.h"
+#include "platform/bus/ProgramBus.h"
+
+#include <filesystem>
+#include <set>
+
+namespace mousecli {
+
+namespace {
+
+const platform::ProgramAddress kCaliper{"org.caliper.Mouse1", "/org/caliper/Mouse1", "org.caliper.Mouse1"};
+
+// Commands that neither open the mouse nor touch the settings run here as always.
+const std::set<std::string> kLocalCommands = {"doctor"};
+
+int print(const platform::ProgramReply& reply, std::ostream& out, std::ostream& err) {
+    if (!reply.reached) {
+        err << "caliperctl: caliper did not answer: " << reply.message << "\n";
+        return 1;
+    }
+    if (!reply.message.empty())
+        (reply.status == 0 ? out : err) << (reply.status == 0 ? "" : "caliperctl: ") << reply.message << "\n";
+    return reply.status;
+}
+
+std::string absolute(const std::string& file) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(file, error);
+    return error ? file : path.string();
+}
+
+int forwardProfile(platform::ProgramBus& bus, const std::vector<std::string>& args, std::ostream& out,
+                   std::ostream& err) {
+    const std::string verb = args.empty() ? std::string() : args[0];
+    long number = 0;
+    if (verb == "switch" && args.size() == 2 && parseNumber(args[1], number))
+        return print(bus.call("SwitchProfile", {static_cast<int32_t>(number)}), out, err);
+    if (verb == "save" && args.size() == 1)
+        return print(bus.call("SaveProfile"), out, err);
+    if (verb == "discard" && args.size() == 1)
+        return print(bus.call("DiscardProfile"), out, err);
+    if (verb == "reset" && args.size() == 1)
+        return print(bus.call("ResetProfile"), out, err);
+    // The program resolves no path against its own working folder: the tool sends it whole.
+    if (verb == "import" && args.size() == 2)
+        return print(bus.call("ImportProfile", {absolute(args[1])}), out, err);
+    if (verb == "export" && args.size() == 2)
+        return print(bus.call("ExportProfile", {absolute(args[1])}), out, err);
+    err << "caliperctl: usage: profile switch N|save|discard|reset|export FILE|import FILE\n";
+    return 2;
+}
+
+int forwardApply(platform::ProgramBus& bus, const std::vector<std::string>& args, std::ostream& out,
+                 std::ostream& err) {
+    long profile = 0;
+    if (!args.empty() &&
+        (args.size() != 2 || args[0] != "--profile" || !parseNumber(args[1], profile))) {
+        err << "caliperctl: usage: apply [--profile N]\n";
+        return 2;
+    }
+    if (profile != 0) {
+        const platform::ProgramReply switched = bus.call("SwitchProfile", {static_cast<int32_t>(profile)});
+        if (!switched.reached || switched.status != 0)
+            return print(switched, out, err);
+    }
+    return print(bus.call("Apply"), out, err);
+}
+
+} // namespace
+
+ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const ForwardFrom& from, std::ostream& out,
+                                std::ostream& err) {
+    platform::ProgramBus bus(kCaliper);
+    if (!bus.programRunning())
+        return {false, 0, false};
+    if (rest.empty() || kLocalCommands.count(rest.front()) != 0)
+        return {false, 0, true};
+    const std::string& command = rest.front();
+    if (from.standalone) {
+        err << "caliperctl: caliper is running and owns the mouse; leave out --standalone to have it carry "
+               "out the command, or end caliper first\n";
+        return {true, 2, true};
+    }
+    // The program keeps the settings of one folder. A tool working on another folder with its
+    // own simulated device shares nothing with it; with the real mouse it must not go on.
+    const platform::ProgramReply folder = bus.programFolder();
+    std::error_code error;
+    if (!folder.reached || !std::filesystem::equivalent(folder.message, from.programDir, error)) {
+        if (from.simulate)
+            return {false, 0, false}; // the program keeps another folder
+        err << "caliperctl: caliper is running on the folder " << (folder.reached ? folder.message : std::string("?"))
+            << " and owns the mouse; run the command for that folder, or end caliper first\n";
+        return {true, 1, true};
+    }
+    const std::vector<std::string> args(rest.begin() + 1, rest.end());
+    if (command == "apply")
+        return {true, forwardApply(bus, args, out, err), true};
+    if (command == "profile")
+        return {true, forwardProfile(bus, args, out, err), true};
+    if (command == "assign") {
+        long button = 0, code = 0;
+        const bool confirmed = args.size() == 3 && args[2] == "--yes";
+        if ((args.size() == 2 || confirmed) && parseNumber(args[0], button) && parseNumber(args[1], code) &&
+            code >= 0)
+            return {true,
+                    print(bus.call("AssignButton", {static_cast<int32_t>(button), static_cast<int32_t>(code), confirmed}),
+                          out, err),
+                    true};
+        err << "caliperctl: usage: assign BUTTON CODE [--yes]\n";
+        return {true, 2, true};
+    }
+    err << "caliperctl: caliper is running and owns the mouse; '" << command
+        << "' cannot be handed to it yet: end caliper first, then run the command again\n";
+    return {true, 1, true};
+}
+
+} // namespace mousecli

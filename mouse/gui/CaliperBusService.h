@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+namespace caliper {
+
+class CCaliperDlg;
+
+// Bus name, object path and interface of caliper on the user's session bus.
+inline constexpr const char* kBusName = "org.caliper.Mouse1";
+inline constexpr const char* kBusPath = "/org/caliper/Mouse1";
+
+// caliper's service on the session bus, through which caliperctl (and any other program of
+// the user) drives the running program instead of opening the mouse beside its worker
+// threads. Each method does what the window's control does, on the window's own session:
+// the window shows the result, "apply profile" goes through the window's mouse link. Methods
+// answer the status a tool exits with (0 done, 1 refused or failed, 2 bad arguments) and the
+// message it prints; a refusal is answered, not shown in the window's message box.
+class CaliperBusService : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.caliper.Mouse1")
+public:
+    explicit CaliperBusService(CCaliperDlg& window);
+
+    // Registers the object and claims the name; false with the reason in error.
+    bool registerOn(QDBusConnection connection, QString& error);
+
+public slots:
+    // The folder whose settings the program keeps; a tool working on another folder does
+    // not hand its commands over.
+    QString ProgramFolder();
+    int Apply(QString& message);
+    int CurrentProfile();
+    int SwitchProfile(int number, QString& message);
+    int SaveProfile(QString& message);
+    int DiscardProfile(QString& message);
+    int ImportProfile(const QString& file, QString& message);
+    int ExportProfile(const QString& file, QString& message);
+    int ResetProfile(QString& message);
+    // Status 3: the button is the only primary button and confirmed was false.
+    int AssignButton(int button, int code, bool confirmed, QString& message);
+
+signals:
+    // The current profile changed through the bus (name: empty, the mouse's profiles have none).
+    void ProfileChanged(int number, const QString& name);
+
+private:
+    bool callerAllowed(QString& message);
+    void showChange();
+    int send(QString& message, const QString& done);
+
+    CCaliperDlg& m_window;
+    QSet<QString> m_allowedCallers;
+};
+
+} // namespace caliper

@@ -1,0 +1,257 @@
+// tesselctl while tessel runs: the tool hands its commands to the window over a private
+// session bus, and the window carries them out on its own model and keyboard link.
+#include "ProgramFolderFixture.h"
+
+#include "common/skin/WarningDlg.h"
+#include "keyboard/device/KbHidLink.h"
+#include "keyboard/gui/CTesselDlg.h"
+#include "keyboard/gui/TesselBusService.h"
+#include "sim/SimBackend.h"
+#include "sim/SimKeyboard.h"
+#include "tests/support/PrivateBus.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = sim::LoggedReport::Kind;
+
+int setFeatures(const sim::SimBackend& bus) {
+    int count = 0;
+    for (const sim::LoggedReport& report : bus.log())
+        count += report.kind == Kind::SetFeature ? 1 : 0;
+    return count;
+}
+
+struct ToolResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class TesselBus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!m_program.laidOut() || !fs::exists(kTool))
+            GTEST_SKIP() << "program folder or tesselctl not built";
+        std::string problem;
+        m_address = m_daemon.start(problem);
+        if (m_address.isEmpty())
+            GTEST_SKIP() << problem;
+        skin::WarningDlg::setAnswerer([this](const QString& message) {
+            m_warnings.push_back(message.toStdString());
+            return 2;
+        });
+        sim::SimKeyboard::Options options;
+        const auto identity = kb::identityFromConfig(m_program.folder() / "config/config.ini");
+        const std::string text(identity.begin(), identity.end());
+        options.identity = text.substr(0, text.find('\0'));
+        m_keyboard = std::make_shared<sim::SimKeyboard>(options);
+        m_bus.addDevice(m_keyboard);
+        m_window = std::make_unique<tessel::CTesselDlg>(m_link, m_program.folder());
+        ASSERT_EQ(m_window->initialise(), tessel::StartupProblem::None);
+        m_window->show();
+    }
+    void TearDown() override {
+        m_window.reset();
+        QDBusConnection::disconnectFromBus(kConnection);
+        skin::WarningDlg::setAnswerer({});
+    }
+
+    // Puts the window's service on the private bus, as the program does at start-up.
+    void serve() {
+        QDBusConnection connection = QDBusConnection::connectToBus(m_address, kConnection);
+        auto* service = new tessel::TesselBusService(*m_window);
+        QObject::connect(service, &tessel::TesselBusService::ProfileChanged,
+                         [this](int number, const QString&) { m_changes.push_back(number); });
+        QString error;
+        ASSERT_TRUE(service->registerOn(connection, error)) << error.toStdString();
+    }
+
+    // Runs tesselctl against the private bus; the window's events go on meanwhile, so that
+    // it can answer.
+    ToolResult tool(const QStringList& arguments) { return toolOn(m_program.folder(), arguments); }
+    ToolResult toolOn(const fs::path& folder, const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+        process.setProcessEnvironment(env);
+        process.start(QString::fromStdString(kTool.string()),
+                      QStringList{"--dir", QString::fromStdString(folder.string())} + arguments);
+        ToolResult result;
+        const bool ended = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000);
+        EXPECT_TRUE(ended) << "tesselctl " << arguments.join(' ').toStdString() << " did not end within 60 s";
+        if (!ended) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput().toStdString();
+        result.err = process.readAllStandardError().toStdString();
+        return result;
+    }
+
+    void save(const std::string& name) const {
+        QCoreApplication::processEvents();
+        const auto folder = fs::path(TC_BINARY_DIR) / "test-data" / "tessel-screens";
+        fs::create_directories(folder);
+        m_window->grab().toImage().save(QString::fromStdString((folder / (name + ".png")).string()));
+    }
+
+    inline static const fs::path kTool = ProgramFolderFixture::sourceFolder() / "tesselctl";
+    inline static const QString kConnection = QStringLiteral("tessel-bus-test");
+    ProgramFolderFixture m_program{"tessel-bus"};
+    PrivateBus m_daemon;
+    QString m_address;
+    sim::SimBackend m_bus;
+    kb::KbHidLink m_link{m_bus};
+    std::shared_ptr<sim::SimKeyboard> m_keyboard;
+    std::unique_ptr<tessel::CTesselDlg> m_window;
+    std::vector<std::string> m_warnings;
+    std::vector<int> m_changes;
+};
+
+// Other desktop software finds the methods and the signal by introspection.
+TEST_F(TesselBus, ServiceIsIntrospectable) {
+    serve();
+    QDBusConnection client = QDBusConnection::connectToBus(m_address, QStringLiteral("introspecting"));
+    // Asked without blocking: the service answers on this same thread.
+    QDBusPendingCall call = client.asyncCall(QDBusMessage::createMethodCall(
+        QString::fromLatin1(tessel::kBusName), QString::fromLatin1(tessel::kBusPath),
+        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return call.isFinished(); }, 10000)) << "waited 10 s for the introspection";
+    const QDBusMessage reply = call.reply();
+    QDBusConnection::disconnectFromBus(QStringLiteral("introspecting"));
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const QString xml = reply.arguments().value(0).toString();
+    for (const char* name : {"org.tessel.Keyboard1", "Apply", "ListProfiles", "SwitchProfile", "ImportProfile",
+                             "AssignKey", "ProfileChanged"})
+        EXPECT_TRUE(xml.contains(QString::fromLatin1(name))) << name << " missing from\n" << xml.toStdString();
+}
+
+TEST_F(TesselBus, ProfileSwitchShowsInTheWindowAndIsSignalled) {
+    serve();
+    ASSERT_NE(m_window->currentProfile(), 3);
+    const ToolResult switched = tool({"profile", "switch", "3"});
+    EXPECT_EQ(switched.status, 0) << switched.err;
+    EXPECT_EQ(m_window->currentProfile(), 3);
+    EXPECT_EQ(m_window->profileBoxText().toStdString(), m_window->profileNames()[2]);
+    EXPECT_EQ(m_changes, std::vector<int>{3});
+    save("bus-switched-to-3");
+
+    const ToolResult listed = tool({"profile", "list"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("* 3 " + m_window->profileNames()[2]), std::string::npos) << listed.out;
+
+    const ToolResult missing = tool({"profile", "switch", "9"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("there is no profile 9"), std::string::npos) << missing.err;
+    EXPECT_EQ(m_window->currentProfile(), 3);
+    EXPECT_TRUE(m_warnings.empty()) << "a command from the bus is answered, not shown: " << m_warnings.front();
+}
+
+// The frames go out through the window's link, not through a device the tool opened.
+TEST_F(TesselBus, ApplyRunsTheWindowsSynchronisation) {
+    serve();
+    m_bus.clearLog();
+    const fs::path trace = m_program.folder() / "tool.trace";
+    const ToolResult applied = tool({"--trace", QString::fromStdString(trace.string()), "apply"});
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    EXPECT_NE(applied.out.find("written and applied"), std::string::npos) << applied.out;
+    EXPECT_GT(setFeatures(m_bus), 0) << "the window's keyboard link sent nothing";
+    EXPECT_FALSE(fs::exists(trace) && fs::file_size(trace) > 0) << "the tool opened the keyboard itself";
+    EXPECT_FALSE(m_window->synchronising());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->syncStatus().isEmpty() && m_window->syncStatus().contains("has the profile"); }, 5000))
+        << "waited 5 s for the window to show that the keyboard has the profile; it shows \""
+        << m_window->syncStatus().toStdString() << "\"";
+    save("bus-applied");
+}
+
+TEST_F(TesselBus, RefusedImportComesBackAsTheToolsStatusAndMessage) {
+    serve();
+    const fs::path bad = m_program.folder() / "not-a-profile.ini";
+    std::ofstream(bad) << "this is no profile\n";
+    const long before = m_window->currentProfile();
+    const ToolResult imported = tool({"profile", "import", QString::fromStdString(bad.string())});
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_NE(imported.err.find("tesselctl: "), std::string::npos) << imported.err;
+    EXPECT_EQ(imported.err.find("did not answer"), std::string::npos) << "the program's refusal, not a lost call";
+    EXPECT_GT(imported.err.size(), std::string("tesselctl: \n").size()) << "no reason given";
+    EXPECT_EQ(m_window->currentProfile(), before);
+}
+
+TEST_F(TesselBus, AssignGoesIntoTheWindowsModelAndFile) {
+    serve();
+    kb::KbAppModel& model = m_window->model();
+    const int code = model.settings().keyMap[10];
+    ASSERT_NE(model.settings().keyMap[5], code);
+    const ToolResult assigned = tool({"assign", "5", QString::fromStdString(model.functionName(code))});
+    EXPECT_EQ(assigned.status, 0) << assigned.err;
+    EXPECT_EQ(model.settings().keyMap[5], code);
+    // What the window holds is what a tool reading the folder finds.
+    kb::KbAppModel reread(m_program.folder());
+    ASSERT_FALSE(reread.startUp());
+    EXPECT_EQ(reread.settings().keyMap[5], code);
+
+    const ToolResult unknown = tool({"assign", "5", "no such function"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("no key function is named"), std::string::npos) << unknown.err;
+    EXPECT_EQ(tool({"assign", "160", "x"}).status, 2);
+}
+
+TEST_F(TesselBus, StandaloneIsRefusedWhileTheProgramRunsAndNeededWithoutIt) {
+    // No program on the bus: the tool works on its own, as always.
+    const ToolResult alone = tool({"--simulate", "profile", "list"});
+    EXPECT_EQ(alone.status, 0) << alone.err;
+    serve();
+    const ToolResult refused = tool({"--standalone", "--simulate", "apply"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("tessel is running"), std::string::npos) << refused.err;
+    const ToolResult notYet = tool({"--simulate", "devices"});
+    EXPECT_EQ(notYet.status, 1);
+    EXPECT_NE(notYet.err.find("end tessel first"), std::string::npos) << notYet.err;
+}
+
+// A file being written by the program looks like one a killed process left behind: a tool
+// running beside the program must not clear it away.
+TEST_F(TesselBus, ToolLeavesTheProgramsTemporariesAlone) {
+    const fs::path temporary = m_program.folder() / "config" / ".config.ini.a1b2c3";
+    std::ofstream(temporary) << "[Init]\n";
+    serve();
+    const ToolResult keys = tool({"keys"});
+    EXPECT_EQ(keys.status, 0) << keys.err;
+    EXPECT_TRUE(fs::exists(temporary)) << "the tool removed a file the program may be writing";
+}
+
+// The program keeps one folder: a tool on another folder with its own simulated keyboard
+// shares nothing with it and works alone; with the real keyboard it is refused.
+TEST_F(TesselBus, AnotherFolderIsNotHandedOver) {
+    serve();
+    ProgramFolderFixture other("tessel-bus-other");
+    ASSERT_TRUE(other.laidOut());
+    const ToolResult simulated = toolOn(other.folder(), {"--simulate", "profile", "switch", "2"});
+    EXPECT_EQ(simulated.status, 0) << simulated.err;
+    EXPECT_NE(m_window->currentProfile(), 2) << "the window took another folder's command";
+    const ToolResult real = toolOn(other.folder(), {"apply"});
+    EXPECT_EQ(real.status, 1);
+    EXPECT_NE(real.err.find("is running on the folder"), std::string::npos) << real.err;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
