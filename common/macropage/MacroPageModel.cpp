@@ -1,0 +1,196 @@
+#include "common/macropage/MacroPageModel.h"
+
+#include "common/macros/KbMacroEvents.h"
+#include "common/macros/MouseMacroEvents.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace macropage {
+
+template <class Format> void MacroPageModel<Format>::rebuild() {
+    m_lines.clear();
+    for (int group = 0; group < m_library.groupCount(); ++group) {
+        const bool open = m_expanded[static_cast<size_t>(group)];
+        m_lines.push_back({true, group, -1, m_library.groupNames()[static_cast<size_t>(group)],
+                           open ? kOpenGroupIcon : kGroupIcon});
+        if (!open)
+            continue;
+        const auto& names = m_library.macroNames(group);
+        for (size_t macro = 0; macro < names.size(); ++macro)
+            m_lines.push_back({false, group, static_cast<int>(macro), names[macro], kMacroIcon});
+    }
+    if (m_selected >= static_cast<int>(m_lines.size()))
+        m_selected = kNoLine;
+}
+
+template <class Format> void MacroPageModel<Format>::resetList() {
+    m_expanded.fill(false);
+    m_selected = kNoLine;
+    m_macro = -1;
+    rebuild();
+}
+
+template <class Format> void MacroPageModel<Format>::selectFirstGroup() {
+    rebuild();
+    m_selected = m_lines.empty() ? kNoLine : 0;
+}
+
+template <class Format>
+typename MacroPageModel<Format>::Click MacroPageModel<Format>::click(int line) {
+    if (m_recording) {
+        if (stopRecording)
+            stopRecording(m_rules.listClickSavesRecording);
+        m_recording = false;
+    }
+    if (line < 0 || line >= static_cast<int>(m_lines.size()))
+        return Click::OutOfRange;
+    const Line target = m_lines[static_cast<size_t>(line)];
+    if (line == m_selected) {
+        if (!target.isGroup)
+            return Click::Ignored;
+        bool& flag = m_expanded[static_cast<size_t>(target.group)];
+        flag = !flag;
+        rebuild();
+        return Click::Toggled;
+    }
+    m_selected = line;
+    if (target.isGroup) {
+        if (target.group != m_library.openGroup())
+            return Click::GroupSelected;
+        leaveMacro();
+        m_macro = -1;
+        return Click::EventsCleared;
+    }
+    if (target.group != m_library.openGroup()) {
+        // The macro on show belongs to the group about to be replaced: whatever the program
+        // keeps of it is written before the records are read over.
+        leaveMacro();
+        m_macro = -1;
+        m_library.loadGroup(target.group);
+    } else if (target.macro != m_macro) {
+        leaveMacro();
+    }
+    setCurrent(target.macro);
+    return Click::MacroShown;
+}
+
+template <class Format>
+typename MacroPageModel<Format>::Menu MacroPageModel<Format>::menuFor(int line) const {
+    if (line < 0 || line >= static_cast<int>(m_lines.size()))
+        return m_lines.empty() ? Menu::Group : Menu::None;
+    return m_lines[static_cast<size_t>(line)].isGroup ? Menu::Group : Menu::Macro;
+}
+
+template <class Format> void MacroPageModel<Format>::setCurrent(int macro) {
+    m_macro = macro;
+    if (const Record* record = currentRecord())
+        m_fieldText = std::to_string(record->repeatCount);
+}
+
+template <class Format>
+const typename MacroPageModel<Format>::Record* MacroPageModel<Format>::currentRecord() const {
+    return hasMacro() ? &m_library.record(m_macro) : nullptr;
+}
+
+template <class Format>
+typename MacroPageModel<Format>::Record* MacroPageModel<Format>::currentRecord() {
+    return hasMacro() ? &m_library.record(m_macro) : nullptr;
+}
+
+template <class Format>
+std::vector<macros::ListLine>
+MacroPageModel<Format>::eventLines(const macros::EventNaming& naming) const {
+    const Record* record = currentRecord();
+    if (!record || locked())
+        return {};
+    return macros::listLines(*record, naming);
+}
+
+template <class Format> int MacroPageModel<Format>::mode() const {
+    const Record* record = currentRecord();
+    return record ? (record->mode & 3) : 0;
+}
+
+template <class Format>
+typename MacroPageModel<Format>::RepeatField MacroPageModel<Format>::repeatField() const {
+    const Record* record = currentRecord();
+    if (!record || locked() || mode() != m_rules.countingMode)
+        return {false, "1"};
+    if (m_rules.repeatSavedAtOnce)
+        return {true, std::to_string(record->repeatCount)};
+    return {true, m_fieldText};
+}
+
+template <class Format> void MacroPageModel<Format>::pressMode(int newMode) {
+    Record* record = currentRecord();
+    if (!record || m_recording || newMode < 0 || newMode > 2)
+        return;
+    if (m_rules.modeButtonsToggle && mode() == newMode)
+        newMode = 0;
+    record->mode = static_cast<uint8_t>((record->mode & ~3) | newMode);
+    if (m_rules.otherModesResetCount && newMode != m_rules.countingMode)
+        record->repeatCount = 1;
+    m_fieldText = std::to_string(record->repeatCount);
+}
+
+template <class Format>
+int MacroPageModel<Format>::clampRepeat(std::string_view text, bool lowerBound) {
+    long value = 0;
+    bool digits = false;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            break;
+        digits = true;
+        value = std::min<long>(value * 10 + (c - '0'), 1000000);
+    }
+    if (!digits || value < 1)
+        return lowerBound ? 1 : 0;
+    return static_cast<int>(std::min<long>(value, 65535));
+}
+
+template <class Format>
+std::string MacroPageModel<Format>::repeatEdited(std::string_view text,
+                                                 macros::MacroNotice* saveResult) {
+    Record* record = currentRecord();
+    if (!record || locked() || mode() != m_rules.countingMode)
+        return "1";
+    if (m_rules.repeatSavedAtOnce) {
+        const int value = clampRepeat(text, true);
+        const bool changed = record->repeatCount != value;
+        record->repeatCount = static_cast<uint16_t>(value);
+        m_fieldText = std::to_string(value);
+        if (changed) {
+            macros::MacroNotice saved = m_library.saveMacro(m_macro);
+            if (saveResult)
+                *saveResult = saved;
+        }
+        return m_fieldText;
+    }
+    // The mouse's field keeps what is typed, only a count above the device's limit is
+    // corrected at once; the value is taken when the macro is left.
+    const int value = clampRepeat(text, false);
+    m_fieldText = value >= 65535 ? std::string("65535") : std::string(text);
+    return m_fieldText;
+}
+
+template <class Format> macros::MacroNotice MacroPageModel<Format>::leaveMacro() {
+    Record* record = currentRecord();
+    // A locked group is never written: its file must stay as it was signed.
+    if (!record || locked())
+        return {};
+    if (!m_rules.repeatSavedAtOnce && mode() == m_rules.countingMode)
+        record->repeatCount = static_cast<uint16_t>(clampRepeat(m_fieldText, true));
+    return m_library.saveMacro(m_macro);
+}
+
+template <class Format> macros::MacroNotice MacroPageModel<Format>::saveCurrent() {
+    if (!hasMacro() || locked())
+        return {};
+    return m_library.saveMacro(m_macro);
+}
+
+template class MacroPageModel<macros::KbGroupFormat>;
+template class MacroPageModel<macros::MouseGroupFormat>;
+
+} // namespace macropage

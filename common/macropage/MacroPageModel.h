@@ -1,0 +1,131 @@
+#pragma once
+
+#include "common/macropage/MacroPageRules.h"
+#include "common/macros/EventText.h"
+#include "common/macros/MacroLibrary.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace macropage {
+
+// The state of a macro page apart from its widgets: the group-and-macro list with its expand
+// flags and selection, the macro being shown, the repeat field and the mode buttons, and when
+// the program's saving rule writes the macro to its group file. The window's widgets show what
+// this model says and hand it the user's clicks and texts.
+template <class Format> class MacroPageModel {
+  public:
+    using Library = macros::MacroLibrary<Format>;
+    using Record = typename Library::Record;
+
+    static constexpr int kNoLine = -1;
+    static constexpr int kGroupIcon = 0;
+    static constexpr int kOpenGroupIcon = 1;
+    static constexpr int kMacroIcon = 2;
+
+    // One line of the group-and-macro list.
+    struct Line {
+        bool isGroup = true;
+        int group = -1;
+        int macro = -1; // -1 on group lines
+        std::string text;
+        int icon = kGroupIcon;
+        bool operator==(const Line&) const = default;
+    };
+
+    struct RepeatField {
+        bool enabled = false;
+        std::string text;
+        bool operator==(const RepeatField&) const = default;
+    };
+
+    enum class Click {
+        Ignored,       // recording dropped only, or a click on the selected macro line
+        OutOfRange,    // a line the list does not hold
+        Toggled,       // the selected group line: expanded or collapsed, list rebuilt
+        GroupSelected, // another group line; the events stay as they were
+        EventsCleared, // a line of the open group's group: no macro is shown any more
+        MacroShown,    // a macro line: its macro is the current one
+    };
+
+    enum class Menu { None, Group, Macro };
+
+    MacroPageModel(Library& library, MacroPageRules rules) : m_library(library), m_rules(rules) {}
+
+    Library& library() { return m_library; }
+    const MacroPageRules& rules() const { return m_rules; }
+
+    // The list.
+    const std::vector<Line>& lines() const { return m_lines; }
+    int selectedLine() const { return m_selected; }
+    bool expanded(int group) const {
+        return group >= 0 && group < static_cast<int>(m_expanded.size()) && m_expanded[group];
+    }
+    // Clears the list and adds every group, and the macros of each expanded group, from the
+    // library's name tables; the remembered line stays selected while the list holds it.
+    void rebuild();
+    // All groups collapsed, nothing selected (at start, after a reset and a language switch).
+    void resetList();
+    // The first group selected, as when the page is opened.
+    void selectFirstGroup();
+
+    // A left click on a line. While recording, the recording is ended first through
+    // stopRecording (given the rule of the program).
+    Click click(int line);
+    // The menu a right click on a line offers (kNoLine: the empty part of the list).
+    Menu menuFor(int line) const;
+
+    // The macro being shown: an index into the records of the open group, or -1.
+    int currentMacro() const { return m_macro; }
+    bool hasMacro() const { return m_macro >= 0 && m_macro < m_library.macroCount(); }
+    const Record* currentRecord() const;
+    Record* currentRecord();
+    // A locked group shows no events and a disabled field reading 1.
+    bool locked() const { return hasMacro() && m_library.openGroupLocked(); }
+    std::vector<macros::ListLine> eventLines(const macros::EventNaming& naming) const;
+
+    // The repeat field and the mode buttons.
+    RepeatField repeatField() const;
+    int mode() const;
+    // A mode button: the keyboard's three set the mode; the mouse's two toggle theirs.
+    void pressMode(int mode);
+    // The text typed into the repeat field; returns the text the field must show (the input
+    // corrected) and saves when the program takes the value at once.
+    std::string repeatEdited(std::string_view text, macros::MacroNotice* saveResult = nullptr);
+
+    // The program's saving rule when the macro is left (another macro chosen, another group
+    // loaded, the page left): the mouse first takes the repeat count from its field.
+    macros::MacroNotice leaveMacro();
+    // Saves the macro shown (the keyboard's step before every write to the device).
+    macros::MacroNotice saveCurrent();
+
+    // Recording (set by the recorder). stopRecording ends it with the program's rule.
+    bool recording() const { return m_recording; }
+    void setRecording(bool recording) { m_recording = recording; }
+    std::function<void(bool countAndSave)> stopRecording;
+
+    // Clamps a typed repeat count: below 1 (or not a number) is 1, above 65535 is 65535.
+    static int clampRepeat(std::string_view text, bool lowerBound);
+
+  private:
+    void setCurrent(int macro);
+
+    Library& m_library;
+    MacroPageRules m_rules;
+    std::vector<Line> m_lines;
+    std::array<bool, Library::kMaxGroups> m_expanded{};
+    int m_selected = kNoLine;
+    int m_macro = -1;
+    std::string m_fieldText; // the mouse's field, taken when the macro is left
+    bool m_recording = false;
+};
+
+extern template class MacroPageModel<macros::KbGroupFormat>;
+extern template class MacroPageModel<macros::MouseGroupFormat>;
+using KbMacroPageModel = MacroPageModel<macros::KbGroupFormat>;
+using MouseMacroPageModel = MacroPageModel<macros::MouseGroupFormat>;
+
+} // namespace macropage
