@@ -12,11 +12,58 @@
 
 namespace macropage {
 
+// One line of the group-and-macro list.
+struct PageLine {
+    bool isGroup = true;
+    int group = -1;
+    int macro = -1; // -1 on group lines
+    std::string text;
+    int icon = 0; // 0 group, 1 expanded group, 2 macro
+    bool operator==(const PageLine&) const = default;
+};
+
+struct RepeatField {
+    bool enabled = false;
+    std::string text;
+    bool operator==(const RepeatField&) const = default;
+};
+
+enum class ListClick {
+    Ignored,       // a click on the selected macro line
+    OutOfRange,    // a line the list does not hold
+    Toggled,       // the selected group line: expanded or collapsed, list rebuilt
+    GroupSelected, // another group line; the events stay as they were
+    EventsCleared, // a line of the open group's group: no macro is shown any more
+    MacroShown,    // a macro line: its macro is the current one
+};
+
+enum class ListMenu { None, Group, Macro };
+
+// What the page's widgets use of the model, the same for both programs.
+class MacroPageState {
+  public:
+    virtual ~MacroPageState() = default;
+    virtual const std::vector<PageLine>& lines() const = 0;
+    virtual int selectedLine() const = 0;
+    virtual ListClick click(int line) = 0;
+    virtual ListMenu menuFor(int line) const = 0;
+    virtual bool hasMacro() const = 0;
+    virtual std::vector<macros::ListLine> eventLines(const macros::EventNaming& naming) const = 0;
+    virtual RepeatField repeatField() const = 0;
+    virtual int mode() const = 0;
+    virtual void pressMode(int mode) = 0;
+    virtual std::string repeatEdited(std::string_view text,
+                                     macros::MacroNotice* saveResult = nullptr) = 0;
+    virtual macros::MacroNotice leaveMacro() = 0;
+    virtual macros::MacroNotice saveCurrent() = 0;
+    virtual bool recording() const = 0;
+};
+
 // The state of a macro page apart from its widgets: the group-and-macro list with its expand
 // flags and selection, the macro being shown, the repeat field and the mode buttons, and when
 // the program's saving rule writes the macro to its group file. The window's widgets show what
 // this model says and hand it the user's clicks and texts.
-template <class Format> class MacroPageModel {
+template <class Format> class MacroPageModel final : public MacroPageState {
   public:
     using Library = macros::MacroLibrary<Format>;
     using Record = typename Library::Record;
@@ -26,32 +73,10 @@ template <class Format> class MacroPageModel {
     static constexpr int kOpenGroupIcon = 1;
     static constexpr int kMacroIcon = 2;
 
-    // One line of the group-and-macro list.
-    struct Line {
-        bool isGroup = true;
-        int group = -1;
-        int macro = -1; // -1 on group lines
-        std::string text;
-        int icon = kGroupIcon;
-        bool operator==(const Line&) const = default;
-    };
-
-    struct RepeatField {
-        bool enabled = false;
-        std::string text;
-        bool operator==(const RepeatField&) const = default;
-    };
-
-    enum class Click {
-        Ignored,       // recording dropped only, or a click on the selected macro line
-        OutOfRange,    // a line the list does not hold
-        Toggled,       // the selected group line: expanded or collapsed, list rebuilt
-        GroupSelected, // another group line; the events stay as they were
-        EventsCleared, // a line of the open group's group: no macro is shown any more
-        MacroShown,    // a macro line: its macro is the current one
-    };
-
-    enum class Menu { None, Group, Macro };
+    using Line = PageLine;
+    using RepeatField = macropage::RepeatField;
+    using Click = ListClick;
+    using Menu = ListMenu;
 
     MacroPageModel(Library& library, MacroPageRules rules) : m_library(library), m_rules(rules) {}
 
@@ -59,8 +84,8 @@ template <class Format> class MacroPageModel {
     const MacroPageRules& rules() const { return m_rules; }
 
     // The list.
-    const std::vector<Line>& lines() const { return m_lines; }
-    int selectedLine() const { return m_selected; }
+    const std::vector<Line>& lines() const override { return m_lines; }
+    int selectedLine() const override { return m_selected; }
     bool expanded(int group) const {
         return group >= 0 && group < static_cast<int>(m_expanded.size()) && m_expanded[group];
     }
@@ -74,36 +99,37 @@ template <class Format> class MacroPageModel {
 
     // A left click on a line. While recording, the recording is ended first through
     // stopRecording (given the rule of the program).
-    Click click(int line);
+    Click click(int line) override;
     // The menu a right click on a line offers (kNoLine: the empty part of the list).
-    Menu menuFor(int line) const;
+    Menu menuFor(int line) const override;
 
     // The macro being shown: an index into the records of the open group, or -1.
     int currentMacro() const { return m_macro; }
-    bool hasMacro() const { return m_macro >= 0 && m_macro < m_library.macroCount(); }
+    bool hasMacro() const override { return m_macro >= 0 && m_macro < m_library.macroCount(); }
     const Record* currentRecord() const;
     Record* currentRecord();
     // A locked group shows no events and a disabled field reading 1.
     bool locked() const { return hasMacro() && m_library.openGroupLocked(); }
-    std::vector<macros::ListLine> eventLines(const macros::EventNaming& naming) const;
+    std::vector<macros::ListLine> eventLines(const macros::EventNaming& naming) const override;
 
     // The repeat field and the mode buttons.
-    RepeatField repeatField() const;
-    int mode() const;
+    RepeatField repeatField() const override;
+    int mode() const override;
     // A mode button: the keyboard's three set the mode; the mouse's two toggle theirs.
-    void pressMode(int mode);
+    void pressMode(int mode) override;
     // The text typed into the repeat field; returns the text the field must show (the input
     // corrected) and saves when the program takes the value at once.
-    std::string repeatEdited(std::string_view text, macros::MacroNotice* saveResult = nullptr);
+    std::string repeatEdited(std::string_view text,
+                             macros::MacroNotice* saveResult = nullptr) override;
 
     // The program's saving rule when the macro is left (another macro chosen, another group
     // loaded, the page left): the mouse first takes the repeat count from its field.
-    macros::MacroNotice leaveMacro();
+    macros::MacroNotice leaveMacro() override;
     // Saves the macro shown (the keyboard's step before every write to the device).
-    macros::MacroNotice saveCurrent();
+    macros::MacroNotice saveCurrent() override;
 
     // Recording (set by the recorder). stopRecording ends it with the program's rule.
-    bool recording() const { return m_recording; }
+    bool recording() const override { return m_recording; }
     void setRecording(bool recording) { m_recording = recording; }
     std::function<void(bool countAndSave)> stopRecording;
 
