@@ -73,6 +73,8 @@ public:
     virtual void press(const KbHits& hits, QPoint point) = 0;
     // The pointer moved to another place of the page.
     virtual void hover(const KbHits&) {}
+    // The page became the shown one or stopped being it (its child widgets follow).
+    virtual void shown(bool) {}
     // A result message of a popup the page opened; false when it is not the page's.
     virtual bool onMessage(const ui::WindowMessage&) { return false; }
 

@@ -1,0 +1,219 @@
+#include "common/macropage/gui/MacroPageView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace macropage {
+
+namespace {
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+QRect toQRect(const skin::SkinRect& rect) {
+    return QRect(rect.x, rect.y, rect.width, rect.height);
+}
+
+constexpr int kIcon = 14;
+
+QIcon drawIcon(const std::function<void(QPainter&)>& draw) {
+    QPixmap pixmap(kIcon, kIcon);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    return QIcon(pixmap);
+}
+
+const QColor kAccent(0x2D, 0xC8, 0xB4);
+const QColor kPale(0xC8, 0xC8, 0xC8);
+
+QIcon arrowIcon(bool down, QColor colour) {
+    return drawIcon([down, colour](QPainter& p) {
+        QPainterPath path;
+        if (down) {
+            path.moveTo(2, 5);
+            path.lineTo(12, 5);
+            path.lineTo(7, 12);
+        } else {
+            path.moveTo(2, 9);
+            path.lineTo(12, 9);
+            path.lineTo(7, 2);
+        }
+        path.closeSubpath();
+        p.fillPath(path, colour);
+    });
+}
+
+} // namespace
+
+QList<QIcon> MacroPageView::listIcons() {
+    const QIcon closed = drawIcon([](QPainter& p) {
+        p.setPen(kPale);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(1, 3, 11, 9);
+        p.drawLine(1, 3, 5, 3);
+        p.drawLine(6, 7, 6, 9);
+        p.drawLine(5, 8, 7, 8);
+    });
+    const QIcon open = drawIcon([](QPainter& p) {
+        p.setPen(kAccent);
+        p.setBrush(QColor(0x2D, 0xC8, 0xB4, 60));
+        p.drawRect(1, 3, 11, 9);
+        p.drawLine(5, 8, 8, 8);
+    });
+    const QIcon macro = drawIcon([](QPainter& p) {
+        p.setPen(kPale);
+        p.drawRoundedRect(QRectF(1.5, 2.5, 11, 9), 2, 2);
+        p.fillRect(QRectF(4, 5, 2, 2), kPale);
+        p.fillRect(QRectF(8, 5, 2, 2), kPale);
+        p.fillRect(QRectF(4, 8, 6, 1.5), kPale);
+    });
+    return {closed, open, macro};
+}
+
+QList<QIcon> MacroPageView::eventIcons() {
+    const QIcon none = drawIcon([](QPainter&) {});
+    const QIcon movement = drawIcon([](QPainter& p) {
+        p.setPen(QPen(kPale, 1.5));
+        p.drawLine(2, 7, 12, 7);
+        p.drawLine(7, 2, 7, 12);
+    });
+    const QIcon led = drawIcon([](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFF, 0xC8, 0x3C));
+        p.drawEllipse(QRectF(3, 3, 8, 8));
+    });
+    const QIcon sensitivity = drawIcon([](QPainter& p) {
+        p.setPen(QPen(kAccent, 1.5));
+        p.drawArc(QRectF(2, 2, 10, 10), 30 * 16, 120 * 16);
+        p.drawLine(7, 7, 10, 4);
+    });
+    return {none, arrowIcon(true, kAccent), arrowIcon(false, kPale), movement, led, sensitivity};
+}
+
+MacroPageView::MacroPageView(skin::PopupProgram program, QWidget& window, Hooks hooks)
+    : QObject(&window), m_hooks(std::move(hooks)) {
+    m_macroList = new skin::CListBoxXI(program, &window);
+    m_macroList->setIndent(skin::ListIndent::ListA);
+    m_macroList->SetImageList(listIcons(), QSize(kIcon, kIcon));
+    m_macroList->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_eventList = new skin::CListBoxXI(program, &window);
+    m_eventList->setIndent(skin::ListIndent::ListB);
+    m_eventList->SetImageList(eventIcons(), QSize(kIcon, kIcon));
+    m_repeat = new QLineEdit(&window);
+    m_repeat->setObjectName(QStringLiteral("macroRepeat"));
+    m_repeat->setMaxLength(6);
+    m_repeat->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #1E1E1E; color: white; border: 1px solid #555; }"
+                       "QLineEdit:disabled { color: #888; }"));
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_macroList.data()), static_cast<QWidget*>(m_eventList.data()),
+          static_cast<QWidget*>(m_repeat.data())})
+        widget->hide();
+
+    // The click is taken after the list's own handling of it has ended: the list may be
+    // rebuilt, which removes the item that was clicked.
+    connect(
+        m_macroList, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* item) { clicked(m_macroList->row(item)); }, Qt::QueuedConnection);
+    connect(m_macroList, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        if (!m_state || !m_hooks.openListMenu)
+            return;
+        const QModelIndex index = m_macroList->indexAt(at);
+        const int line =
+            index.isValid() ? index.row() : MacroPageModel<macros::KbGroupFormat>::kNoLine;
+        const ListMenu menu = m_state->menuFor(line);
+        if (menu != ListMenu::None)
+            m_hooks.openListMenu(menu, line, m_macroList->viewport()->mapToGlobal(at));
+    });
+    connect(m_repeat, &QLineEdit::textEdited, this, &MacroPageView::edited);
+}
+
+MacroPageView::~MacroPageView() {
+    delete m_macroList;
+    delete m_eventList;
+    delete m_repeat;
+}
+
+void MacroPageView::setState(MacroPageState* state) {
+    m_state = state;
+    refresh();
+}
+
+void MacroPageView::place(const skin::SkinRect& macroList, const skin::SkinRect& eventList,
+                          const skin::SkinRect& repeatField) {
+    m_macroList->setGeometry(toQRect(macroList));
+    m_eventList->setGeometry(toQRect(eventList));
+    m_repeat->setGeometry(toQRect(repeatField));
+}
+
+void MacroPageView::setVisible(bool visible) {
+    m_visible = visible;
+    m_macroList->setVisible(visible);
+    m_eventList->setVisible(visible);
+    m_repeat->setVisible(visible);
+}
+
+void MacroPageView::refresh() {
+    m_filling = true;
+    m_macroList->setUpdatesEnabled(false);
+    m_macroList->ResetItems();
+    if (m_state) {
+        for (const PageLine& line : m_state->lines())
+            m_macroList->AddItem(fromUtf8(line.text), line.icon);
+        if (m_state->selectedLine() >= 0)
+            m_macroList->setCurrentRow(m_state->selectedLine());
+    }
+    m_macroList->setUpdatesEnabled(true);
+    m_filling = false;
+    refreshEvents();
+}
+
+void MacroPageView::refreshEvents() {
+    m_filling = true;
+    const int selected = m_eventList->currentRow();
+    // A macro holds up to 275 events and as many pauses: the list is filled with its drawing
+    // switched off, so it shows at once and does not flicker.
+    m_eventList->setUpdatesEnabled(false);
+    m_eventList->ResetItems();
+    if (m_state && m_state->hasMacro()) {
+        const macros::EventNaming naming =
+            m_hooks.naming ? m_hooks.naming() : macros::EventNaming{};
+        for (const macros::ListLine& line : m_state->eventLines(naming))
+            m_eventList->AddItem(fromUtf8(line.text), line.icon);
+        if (selected >= 0 && selected < m_eventList->count())
+            m_eventList->setCurrentRow(selected);
+    }
+    m_eventList->setUpdatesEnabled(true);
+    const RepeatField field = m_state ? m_state->repeatField() : RepeatField{false, "1"};
+    m_repeat->setText(fromUtf8(field.text));
+    m_repeat->setEnabled(field.enabled);
+    m_filling = false;
+}
+
+void MacroPageView::clicked(int row) {
+    if (!m_state || m_filling)
+        return;
+    const ListClick result = m_state->click(row);
+    if (result == ListClick::OutOfRange)
+        return;
+    refresh();
+}
+
+void MacroPageView::edited(const QString& text) {
+    if (!m_state || m_filling)
+        return;
+    macros::MacroNotice saved;
+    const std::string shown = m_state->repeatEdited(text.toStdString(), &saved);
+    const QString corrected = fromUtf8(shown);
+    if (corrected != text)
+        m_repeat->setText(corrected);
+    if (saved && m_hooks.notify)
+        m_hooks.notify(saved);
+}
+
+} // namespace macropage

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "common/macropage/MacroPageModel.h"
+#include "common/skin/CListBoxXI.h"
+#include "common/skin/SkinRect.h"
+
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+namespace macropage {
+
+// The widgets of a macro page on its window: the group-and-macro list, the event list and the
+// repeat field, placed on the rectangles of the program's layout. They show what the model
+// says and hand it the user's clicks and typing; the window keeps its painted buttons and
+// routes their presses to the model through the page.
+class MacroPageView : public QObject {
+    Q_OBJECT
+  public:
+    struct Hooks {
+        std::function<macros::EventNaming()> naming;
+        // Shows a refusal or a failed save the program's way.
+        std::function<void(const macros::MacroNotice&)> notify;
+        // A right click on the group-and-macro list asks for a menu at a global position.
+        std::function<void(ListMenu, int line, QPoint global)> openListMenu;
+    };
+
+    MacroPageView(skin::PopupProgram program, QWidget& window, Hooks hooks);
+    ~MacroPageView() override;
+
+    // The model of the current language (the window rebuilds it after a switch).
+    void setState(MacroPageState* state);
+    void place(const skin::SkinRect& macroList, const skin::SkinRect& eventList,
+               const skin::SkinRect& repeatField);
+    void setVisible(bool visible);
+    bool visible() const { return m_visible; }
+
+    // Fills the lists and the field again from the model.
+    void refresh();
+    void refreshEvents();
+
+    skin::CListBoxXI& macroList() { return *m_macroList; }
+    skin::CListBoxXI& eventList() { return *m_eventList; }
+    QLineEdit& repeatField() { return *m_repeat; }
+
+    // Icons of the two lists, drawn by the program (group closed and open, macro; event kinds).
+    static QList<QIcon> listIcons();
+    static QList<QIcon> eventIcons();
+
+  private:
+    void clicked(int row);
+    void edited(const QString& text);
+
+    Hooks m_hooks;
+    MacroPageState* m_state = nullptr;
+    QPointer<skin::CListBoxXI> m_macroList;
+    QPointer<skin::CListBoxXI> m_eventList;
+    QPointer<QLineEdit> m_repeat;
+    bool m_visible = false;
+    bool m_filling = false;
+};
+
+} // namespace macropage

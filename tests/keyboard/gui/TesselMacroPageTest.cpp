@@ -1,0 +1,105 @@
+// The macro page of the main window: the shared macro page placed on the page, its lists
+// filled from the language's macro folder, the mode buttons and the repeat field.
+#include "TesselPagesFixture.h"
+#include "common/macropage/gui/MacroPageView.h"
+#include "common/macros/KbMacroEvents.h"
+#include "keyboard/gui/KbMacroPageSlot.h"
+
+#include <QLineEdit>
+
+namespace {
+
+class TesselMacroPage : public TesselPages {
+protected:
+    explicit TesselMacroPage(const std::string& language = "1") : TesselPages(language) {}
+
+    tessel::KbMacroPageSlot& page() { return m_window->macroPage(); }
+    macropage::MacroPageView& view() { return *page().view(); }
+    QPoint macroCentre(int record) const {
+        return m_window->macroPage()
+            .layout()
+            .layout.rects[static_cast<size_t>(record)]
+            .toQRect()
+            .center();
+    }
+    // Clicks a line of the group-and-macro list and waits for the page to take it.
+    void clickLine(int line) {
+        skin::CListBoxXI& list = view().macroList();
+        ASSERT_LT(line, list.count());
+        const QRect rect = list.visualItemRect(list.item(line));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page().model()->selectedLine() == line; }, 5000))
+            << "the click on line " << line << " reached the page";
+        QCoreApplication::processEvents();
+    }
+    // Opens the first shipped group and its first macro, as a user would.
+    void openFirstMacro() {
+        clickMain(6);
+        ASSERT_TRUE(view().macroList().isVisible());
+        ASSERT_GT(view().macroList().count(), 0) << "the language ships macro groups";
+        if (page().model()->selectedLine() != 0)
+            clickLine(0);
+        clickLine(0); // the selected group: expands
+        ASSERT_TRUE(page().model()->expanded(0));
+        ASSERT_GT(view().macroList().count(), 1) << "the first group holds macros";
+        clickLine(1);
+        ASSERT_TRUE(page().model()->hasMacro());
+    }
+};
+
+class TesselMacroPageChinese : public TesselMacroPage {
+protected:
+    TesselMacroPageChinese() : TesselMacroPage("0") {}
+};
+
+TEST_F(TesselMacroPage, ListsAreShownOnlyOnTheMacroPage) {
+    EXPECT_FALSE(view().macroList().isVisible());
+    clickMain(6);
+    EXPECT_TRUE(view().macroList().isVisible());
+    EXPECT_TRUE(view().eventList().isVisible());
+    EXPECT_TRUE(view().repeatField().isVisible());
+    EXPECT_EQ(view().macroList().GetItemValue(0), 0) << "groups start collapsed";
+    clickMain(7);
+    EXPECT_FALSE(view().macroList().isVisible());
+    EXPECT_FALSE(view().repeatField().isVisible());
+}
+
+TEST_F(TesselMacroPage, ExpandedGroupShowsItsMacrosAndAMacroItsEvents) {
+    openFirstMacro();
+    EXPECT_EQ(view().macroList().GetItemValue(0), 1) << "the open group's icon";
+    EXPECT_EQ(view().macroList().GetItemValue(1), 2) << "a macro's icon";
+    const macros::KbMacro& record = m_window->macroPage().model()->library().record(0);
+    EXPECT_EQ(view().eventList().count(), macros::listLineCount(record));
+    EXPECT_GT(view().eventList().count(), 0) << "a shipped macro is a usable example";
+
+    move(QPoint(20, 300));
+    save(picture(), "en-macro-page");
+
+    // Mode 1 disables the field reading 1; mode 0 enables it again with the count.
+    click(macroCentre(skin::kbmacro::ModeOne));
+    EXPECT_EQ(page().model()->mode(), 1);
+    EXPECT_FALSE(view().repeatField().isEnabled());
+    EXPECT_EQ(view().repeatField().text(), "1");
+    click(macroCentre(skin::kbmacro::ModeZero));
+    EXPECT_TRUE(view().repeatField().isEnabled());
+
+    // Typed counts are corrected at once and saved.
+    view().repeatField().setFocus();
+    view().repeatField().selectAll();
+    QTest::keyClicks(&view().repeatField(), "70000");
+    EXPECT_EQ(view().repeatField().text(), "65535");
+    const keys::MacVkAndText keyTable(keys::CallerKind::Keyboard, 1);
+    macros::KbMacroLibrary reader(page().model()->library().macroFolder(), {}, keyTable);
+    reader.loadGroupList();
+    reader.loadGroup(0);
+    EXPECT_EQ(reader.record(0).repeatCount, 65535) << "the count was saved at once";
+}
+
+TEST_F(TesselMacroPageChinese, MacroPageDrawsInChinese) {
+    openFirstMacro();
+    move(QPoint(20, 300));
+    save(picture(), "cn-macro-page");
+    EXPECT_GT(view().eventList().count(), 0);
+}
+
+} // namespace
