@@ -190,6 +190,148 @@ template <class Format> macros::MacroNotice MacroPageModel<Format>::saveCurrent(
     return m_library.saveMacro(m_macro);
 }
 
+template <class Format> bool MacroPageModel<Format>::openGroup(int group) {
+    if (group < 0 || group >= m_library.groupCount())
+        return false;
+    if (group != m_library.openGroup()) {
+        leaveMacro();
+        m_macro = -1;
+        m_library.loadGroup(group);
+    }
+    return m_library.openGroup() == group;
+}
+
+template <class Format> void MacroPageModel<Format>::selectLine(int group, int macro) {
+    m_selected = kNoLine;
+    for (size_t i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].group == group && m_lines[i].macro == macro)
+            m_selected = static_cast<int>(i);
+}
+
+template <class Format>
+CommandResult MacroPageModel<Format>::groupCommand(int entry, int line,
+                                                   std::string_view defaultName,
+                                                   const std::filesystem::path& file) {
+    if (m_recording)
+        return {};
+    const bool onLine = line >= 0 && line < static_cast<int>(m_lines.size());
+    const int group = onLine ? m_lines[static_cast<size_t>(line)].group : -1;
+    CommandResult result;
+    switch (entry) {
+    case groupmenu::NewGroup: {
+        leaveMacro();
+        result.notice = m_library.newGroup(defaultName);
+        if (!result.notice) {
+            m_macro = -1;
+            const int added = m_library.groupCount() - 1;
+            m_expanded[static_cast<size_t>(added)] = false;
+            rebuild();
+            selectLine(added, -1);
+            result.renameLine = m_selected;
+        }
+        break;
+    }
+    case groupmenu::NewMacro:
+        // Only on a group's line: the empty list has no group to put it in.
+        if (!onLine || !openGroup(group))
+            return {};
+        result.notice = m_library.newMacro(defaultName);
+        if (!result.notice) {
+            m_expanded[static_cast<size_t>(group)] = true;
+            rebuild();
+            selectLine(group, m_library.macroCount() - 1);
+            setCurrent(m_library.macroCount() - 1);
+        }
+        break;
+    case groupmenu::DeleteGroup: {
+        if (!onLine)
+            return {};
+        if (group == m_library.openGroup())
+            m_macro = -1;
+        const int before = m_library.groupCount();
+        result.notice = m_library.deleteGroup(group);
+        if (m_library.groupCount() < before) {
+            for (size_t g = static_cast<size_t>(group); g + 1 < m_expanded.size(); ++g)
+                m_expanded[g] = m_expanded[g + 1];
+            m_expanded.back() = false;
+            m_selected = kNoLine;
+        }
+        rebuild();
+        break;
+    }
+    case groupmenu::ResetAll:
+        m_macro = -1;
+        result.notice = m_library.resetAllGroups();
+        m_library.loadMacroNames();
+        resetList();
+        break;
+    case groupmenu::Rename:
+        if (onLine)
+            result.renameLine = line;
+        break;
+    case groupmenu::Import:
+        if (file.empty())
+            return {};
+        result.notice = m_library.importGroup(file);
+        m_library.loadMacroNames();
+        rebuild();
+        break;
+    case groupmenu::Export:
+        if (!onLine || file.empty() || !openGroup(group))
+            return {};
+        leaveMacro(); // what the page shows is what leaves
+        result.notice = m_library.exportGroup(file);
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+template <class Format> CommandResult MacroPageModel<Format>::macroCommand(int entry, int line) {
+    if (m_recording || line < 0 || line >= static_cast<int>(m_lines.size()))
+        return {};
+    const PageLine target = m_lines[static_cast<size_t>(line)];
+    if (target.isGroup || !openGroup(target.group))
+        return {};
+    CommandResult result;
+    if (entry == macromenu::Rename) {
+        if (m_library.openGroupLocked() && m_rules.lockedRename)
+            result.notice = m_rules.lockedRename;
+        else
+            result.renameLine = line;
+    } else if (entry == macromenu::Delete) {
+        if (m_macro == target.macro)
+            m_macro = -1;
+        else if (m_macro > target.macro)
+            --m_macro;
+        result.notice = m_library.deleteMacro(target.macro);
+        rebuild();
+        if (m_selected != kNoLine && m_selected >= static_cast<int>(m_lines.size()))
+            m_selected = kNoLine;
+    }
+    return result;
+}
+
+template <class Format>
+macros::MacroNotice MacroPageModel<Format>::renamed(int line, std::string_view newName) {
+    if (line < 0 || line >= static_cast<int>(m_lines.size()))
+        return {};
+    const PageLine target = m_lines[static_cast<size_t>(line)];
+    macros::MacroNotice notice;
+    if (target.isGroup) {
+        notice = m_library.renameGroup(target.group, newName);
+    } else if (openGroup(target.group)) {
+        // The shown macro's other changes go with the rename.
+        if (m_macro == target.macro)
+            leaveMacro();
+        notice = m_library.renameMacro(target.macro, newName);
+    }
+    m_library.loadMacroNames();
+    rebuild();
+    return notice;
+}
+
 template class MacroPageModel<macros::KbGroupFormat>;
 template class MacroPageModel<macros::MouseGroupFormat>;
 

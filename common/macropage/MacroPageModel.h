@@ -39,6 +39,20 @@ enum class ListClick {
 
 enum class ListMenu { None, Group, Macro };
 
+// Entries of the group menu and the macro menu, numbered as the menus show them.
+namespace groupmenu {
+enum Entry { NewGroup = 1, NewMacro, DeleteGroup, ResetAll, Rename, Import, Export };
+}
+namespace macromenu {
+enum Entry { Rename = 1, Delete };
+}
+
+// What a menu command did: its warning, and the line whose in-place editing the page starts.
+struct CommandResult {
+    macros::MacroNotice notice;
+    int renameLine = -1;
+};
+
 // What the page's widgets use of the model, the same for both programs.
 class MacroPageState {
   public:
@@ -103,6 +117,15 @@ template <class Format> class MacroPageModel final : public MacroPageState {
     // The menu a right click on a line offers (kNoLine: the empty part of the list).
     Menu menuFor(int line) const override;
 
+    // The group menu's entry on a line (kNoLine: the empty list). New group and new macro take
+    // the language's default name; import and export the file the user chose.
+    CommandResult groupCommand(int entry, int line, std::string_view defaultName = {},
+                               const std::filesystem::path& file = {});
+    CommandResult macroCommand(int entry, int line);
+    // The in-place editing of a line ended with a new text: the group or macro is renamed; on a
+    // refusal the list is rebuilt, which puts the old name back.
+    macros::MacroNotice renamed(int line, std::string_view newName);
+
     // The macro being shown: an index into the records of the open group, or -1.
     int currentMacro() const { return m_macro; }
     bool hasMacro() const override { return m_macro >= 0 && m_macro < m_library.macroCount(); }
@@ -138,6 +161,9 @@ template <class Format> class MacroPageModel final : public MacroPageState {
 
   private:
     void setCurrent(int macro);
+    // Makes the group the open one (the shown macro left first); false when it cannot be.
+    bool openGroup(int group);
+    void selectLine(int group, int macro);
 
     Library& m_library;
     MacroPageRules m_rules;

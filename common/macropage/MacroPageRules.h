@@ -21,10 +21,13 @@ struct MacroPageRules {
     bool listClickSavesRecording = true;
     // The warning of a press refused while recording.
     macros::MacroNotice recordingBusy;
+    // The macro menu's rename in a locked group (keyboard); none where groups are never locked.
+    macros::MacroNotice lockedRename;
 
     static MacroPageRules keyboard() {
         MacroPageRules rules;
         rules.recordingBusy = macros::MacroNotice::tipText(27);
+        rules.lockedRename = macros::MacroNotice::tipText(83);
         return rules;
     }
     static MacroPageRules mouse() {

@@ -2,6 +2,7 @@
 
 #include "common/keys/MacVkAndText.h"
 #include "common/macros/KbMacroFormat.h"
+#include "platform/ini/IniFile.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -273,4 +274,96 @@ TEST_F(MousePageTest, TogglesAndAFieldTakenWhenTheMacroIsLeft) {
     EXPECT_FALSE(model.leaveMacro().any());
     reader.loadGroup(0);
     EXPECT_EQ(reader.record(1).repeatCount, 1) << "a value below 1 is taken as 1";
+}
+
+TEST_F(KbPageTest, GroupMenuCommandsChangeTheListAndStartRenaming) {
+    macros::KbMacroLibrary library(folder(), m_root / "reset", m_keys);
+    fill(library, {{"Alpha", {"one"}}});
+    KbMacroPageModel model(library, MacroPageRules::keyboard());
+    model.resetList();
+
+    // New group: appended, selected and handed over for renaming.
+    CommandResult added = model.groupCommand(groupmenu::NewGroup, 0, "Group");
+    EXPECT_FALSE(added.notice.any());
+    EXPECT_EQ(added.renameLine, lineOf(model, "Group"));
+    EXPECT_EQ(model.selectedLine(), added.renameLine);
+    EXPECT_EQ(model.groupCommand(groupmenu::NewGroup, 0, "Group").notice.entry, 58)
+        << "a taken name";
+
+    // New macro on a group's line: in that group, expanded, shown.
+    EXPECT_FALSE(
+        model.groupCommand(groupmenu::NewMacro, lineOf(model, "Group"), "Macro").notice.any());
+    EXPECT_TRUE(model.expanded(1));
+    EXPECT_EQ(model.selectedLine(), lineOf(model, "Macro"));
+    EXPECT_TRUE(model.hasMacro());
+
+    // Rename in place: the line is renamed, a refusal puts the old text back.
+    EXPECT_EQ(model.groupCommand(groupmenu::Rename, lineOf(model, "Group")).renameLine,
+              lineOf(model, "Group"));
+    EXPECT_FALSE(model.renamed(lineOf(model, "Group"), "Tools").any());
+    EXPECT_GE(lineOf(model, "Tools"), 0);
+    EXPECT_TRUE(model.renamed(lineOf(model, "Tools"), "Alpha").any()) << "a taken group name";
+    EXPECT_GE(lineOf(model, "Tools"), 0) << "the old name stays";
+    EXPECT_FALSE(model.renamed(lineOf(model, "Macro"), "Paste").any());
+    EXPECT_GE(lineOf(model, "Paste"), 0);
+    EXPECT_TRUE(model.renamed(lineOf(model, "Paste"), "").any()) << "an empty macro name";
+    EXPECT_GE(lineOf(model, "Paste"), 0);
+
+    // Export and import through files the user chose.
+    const fs::path exported = m_root / "tools-copy.dat";
+    EXPECT_FALSE(
+        model.groupCommand(groupmenu::Export, lineOf(model, "Tools"), {}, exported).notice.any());
+    EXPECT_TRUE(fs::exists(exported));
+
+    // Delete group: gone from the list and from the folder; the expand flags follow.
+    EXPECT_FALSE(model.groupCommand(groupmenu::DeleteGroup, lineOf(model, "Tools")).notice.any());
+    EXPECT_EQ(lineOf(model, "Tools"), -1);
+    EXPECT_FALSE(model.hasMacro()) << "its macro is not shown any more";
+    EXPECT_FALSE(model.expanded(1));
+
+    EXPECT_FALSE(model.groupCommand(groupmenu::Import, KbMacroPageModel::kNoLine, {}, exported)
+                     .notice.any());
+    EXPECT_GE(lineOf(model, "tools-copy"), 0) << "imported under the file's name";
+}
+
+TEST_F(KbPageTest, MacroMenuDeletesAndRefusesRenamingInALockedGroup) {
+    macros::KbMacroLibrary library(folder(), m_root / "reset", m_keys);
+    fill(library, {{"Alpha", {"one", "two", "three"}}});
+    KbMacroPageModel model(library, MacroPageRules::keyboard());
+    model.resetList();
+    openMacro(model, "Alpha", "three");
+    EXPECT_EQ(model.macroCommand(macromenu::Rename, lineOf(model, "two")).renameLine,
+              lineOf(model, "two"));
+    EXPECT_FALSE(model.macroCommand(macromenu::Delete, lineOf(model, "one")).notice.any());
+    EXPECT_EQ(lineOf(model, "one"), -1);
+    EXPECT_EQ(model.currentMacro(), 1) << "the shown macro moved up with the list";
+    EXPECT_EQ(library.record(model.currentMacro()).nameText(), "three");
+    EXPECT_EQ(model.macroCommand(macromenu::Delete, lineOf(model, "Alpha")).notice.any(), false)
+        << "a group line has no macro menu";
+    EXPECT_EQ(library.macroCount(), 2);
+
+    // A locked group: rename is refused at once with its warning.
+    {
+        ini::IniDocument document = ini::IniDocument::load(folder() / "Alpha.dat");
+        document.writeString("Init", "MacMd5", "MacMd5");
+        ASSERT_TRUE(document.save(folder() / "Alpha.dat").ok);
+    }
+    library.loadGroup(0);
+    const CommandResult refused = model.macroCommand(macromenu::Rename, lineOf(model, "two"));
+    EXPECT_EQ(refused.notice.entry, 83);
+    EXPECT_EQ(refused.renameLine, -1);
+}
+
+TEST_F(MousePageTest, GroupMenuOnAnEmptyListMakesAGroupButNoMacro) {
+    macros::MouseMacroLibrary library(folder(), m_root / "reset", m_mouseKeys);
+    library.loadGroupList();
+    MouseMacroPageModel model(library, MacroPageRules::mouse());
+    model.resetList();
+    EXPECT_FALSE(model.groupCommand(groupmenu::NewMacro, MouseMacroPageModel::kNoLine, "Macro")
+                     .notice.any());
+    EXPECT_EQ(library.macroCount(), 0);
+    EXPECT_FALSE(model.groupCommand(groupmenu::NewGroup, MouseMacroPageModel::kNoLine, "Group")
+                     .notice.any());
+    EXPECT_EQ(model.lines().size(), 1u);
+    EXPECT_FALSE(model.macroCommand(macromenu::Rename, 0).notice.any()) << "no macro line";
 }
