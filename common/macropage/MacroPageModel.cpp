@@ -39,9 +39,19 @@ template <class Format> void MacroPageModel<Format>::selectFirstGroup() {
 template <class Format>
 typename MacroPageModel<Format>::Click MacroPageModel<Format>::click(int line) {
     if (m_recording) {
+        if (m_rules.listClickSavesRecording) {
+            toggleRecording();
+        } else {
+            // The mouse only lets go of the keyboard: what was recorded is neither counted
+            // nor saved.
+            if (m_recorder)
+                m_recorder->stop();
+            if (Record* record = currentRecord())
+                record->eventCount = 0;
+            m_recording = false;
+        }
         if (stopRecording)
             stopRecording(m_rules.listClickSavesRecording);
-        m_recording = false;
     }
     if (line < 0 || line >= static_cast<int>(m_lines.size()))
         return Click::OutOfRange;
@@ -104,6 +114,12 @@ MacroPageModel<Format>::eventLines(const macros::EventNaming& naming) const {
     const Record* record = currentRecord();
     if (!record || locked())
         return {};
+    if (m_recording && m_recorder) {
+        // What has been recorded so far; the count is set when the recording stops.
+        Record shown = *record;
+        shown.eventCount = static_cast<decltype(shown.eventCount)>(m_recorder->events());
+        return macros::listLines(shown, naming);
+    }
     return macros::listLines(*record, naming);
 }
 
@@ -330,6 +346,45 @@ macros::MacroNotice MacroPageModel<Format>::renamed(int line, std::string_view n
     m_library.loadMacroNames();
     rebuild();
     return notice;
+}
+
+template <class Format>
+void MacroPageModel<Format>::setRecorder(const keys::MacVkAndText& keys, macros::TimeOfDay clock) {
+    m_recorder =
+        std::make_unique<macros::MacroRecorder<Record>>(keys, m_rules.limits, std::move(clock));
+}
+
+template <class Format> macros::MacroNotice MacroPageModel<Format>::toggleRecording() {
+    if (m_recording) {
+        m_recording = false;
+        if (m_recorder)
+            m_recorder->stop();
+        m_fieldText =
+            currentRecord() ? std::to_string(currentRecord()->repeatCount) : std::string("1");
+        return saveCurrent();
+    }
+    Record* record = currentRecord();
+    if (!record || !m_recorder)
+        return {};
+    if (locked() && m_rules.lockedRecord)
+        return m_rules.lockedRecord;
+    const std::string name = m_selected >= 0 && m_selected < static_cast<int>(m_lines.size())
+                                 ? m_lines[static_cast<size_t>(m_selected)].text
+                                 : record->nameText();
+    m_recorder->start(*record, name);
+    m_fieldText = "1";
+    m_recording = true;
+    return {};
+}
+
+template <class Format>
+bool MacroPageModel<Format>::recordKey(bool down, uint8_t virtualKey, macros::MacroNotice* notice) {
+    if (!m_recording || !m_recorder)
+        return false;
+    const auto result = m_recorder->keyEvent(down, virtualKey);
+    if (notice)
+        *notice = result.notice;
+    return result.recorded;
 }
 
 template class MacroPageModel<macros::KbGroupFormat>;

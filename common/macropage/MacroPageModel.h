@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,10 @@ class MacroPageState {
     virtual macros::MacroNotice leaveMacro() = 0;
     virtual macros::MacroNotice saveCurrent() = 0;
     virtual bool recording() const = 0;
+    virtual macros::MacroNotice toggleRecording() = 0;
+    // A key event of the keyboard grab; true when it added an event to the macro.
+    virtual bool recordKey(bool down, uint8_t virtualKey,
+                           macros::MacroNotice* notice = nullptr) = 0;
 };
 
 // The state of a macro page apart from its widgets: the group-and-macro list with its expand
@@ -151,9 +156,15 @@ template <class Format> class MacroPageModel final : public MacroPageState {
     // Saves the macro shown (the keyboard's step before every write to the device).
     macros::MacroNotice saveCurrent() override;
 
-    // Recording (set by the recorder). stopRecording ends it with the program's rule.
+    // Recording. keys translates the grab's virtual-key codes; clock gives the time of day.
+    void setRecorder(const keys::MacVkAndText& keys, macros::TimeOfDay clock = {});
     bool recording() const override { return m_recording; }
-    void setRecording(bool recording) { m_recording = recording; }
+    // Starts recording into the macro on show, or stops: the events are counted and the macro
+    // saved. Refused in a locked group (keyboard) and without a macro.
+    macros::MacroNotice toggleRecording() override;
+    bool recordKey(bool down, uint8_t virtualKey, macros::MacroNotice* notice = nullptr) override;
+    // Called when a click in the list ends a recording, with whether the program counts and
+    // saves what was recorded (keyboard) or drops it (mouse).
     std::function<void(bool countAndSave)> stopRecording;
 
     // Clamps a typed repeat count: below 1 (or not a number) is 1, above 65535 is 65535.
@@ -173,6 +184,7 @@ template <class Format> class MacroPageModel final : public MacroPageState {
     int m_macro = -1;
     std::string m_fieldText; // the mouse's field, taken when the macro is left
     bool m_recording = false;
+    std::unique_ptr<macros::MacroRecorder<Record>> m_recorder;
 };
 
 extern template class MacroPageModel<macros::KbGroupFormat>;

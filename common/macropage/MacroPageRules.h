@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/macros/MacroNotice.h"
+#include "common/macros/MacroRecorder.h"
 
 namespace macropage {
 
@@ -23,11 +24,16 @@ struct MacroPageRules {
     macros::MacroNotice recordingBusy;
     // The macro menu's rename in a locked group (keyboard); none where groups are never locked.
     macros::MacroNotice lockedRename;
+    // Recording in a locked group (keyboard).
+    macros::MacroNotice lockedRecord;
+    macros::RecorderLimits limits;
 
     static MacroPageRules keyboard() {
         MacroPageRules rules;
         rules.recordingBusy = macros::MacroNotice::tipText(27);
         rules.lockedRename = macros::MacroNotice::tipText(83);
+        rules.lockedRecord = macros::MacroNotice::tipText(82);
+        rules.limits = macros::RecorderLimits::keyboard();
         return rules;
     }
     static MacroPageRules mouse() {
@@ -38,6 +44,7 @@ struct MacroPageRules {
         rules.modeButtonsToggle = true;
         rules.listClickSavesRecording = false;
         rules.recordingBusy = macros::MacroNotice::tipName(26);
+        rules.limits = macros::RecorderLimits::mouse();
         return rules;
     }
 };

@@ -216,23 +216,69 @@ TEST_F(KbPageTest, LockedGroupShowsNoEventsAndAFieldReadingOne) {
     EXPECT_EQ(model.repeatField(), (KbMacroPageModel::RepeatField{false, "1"}));
     EXPECT_EQ(model.repeatEdited("3"), "1");
     EXPECT_FALSE(model.saveCurrent().any());
+    model.setRecorder(m_keys);
+    EXPECT_EQ(model.toggleRecording().entry, 82);
+    EXPECT_FALSE(model.recording());
     std::ifstream in(folder() / "Locked.dat", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text)
         << "a locked file is never rewritten";
 }
 
+// Records A down, B down, A up into the first macro of a group.
+template <class Model> void recordThree(Model& model, int& now) {
+    ASSERT_FALSE(model.toggleRecording().any());
+    ASSERT_TRUE(model.recording());
+    for (const auto& [down, key] : {std::pair{true, 0x41}, {true, 0x42}, {false, 0x41}}) {
+        now += 100;
+        EXPECT_TRUE(model.recordKey(down, static_cast<uint8_t>(key)));
+    }
+    EXPECT_EQ(model.eventLines({}).size(), 6u) << "the events recorded so far are listed";
+}
+
+TEST_F(KbPageTest, StoppingARecordingCountsAndSavesItsEvents) {
+    macros::KbMacroLibrary library(folder(), m_root / "reset", m_keys);
+    fill(library, {{"Alpha", {"one", "two"}}});
+    KbMacroPageModel model(library, MacroPageRules::keyboard());
+    int now = 0;
+    model.setRecorder(m_keys, [&now] { return now; });
+    model.resetList();
+    EXPECT_FALSE(model.toggleRecording().any());
+    EXPECT_FALSE(model.recording()) << "no macro selected: nothing happens";
+    openMacro(model, "Alpha", "one");
+    recordThree(model, now);
+    EXPECT_FALSE(model.toggleRecording().any());
+    EXPECT_FALSE(model.recording());
+    macros::KbMacroLibrary reader(folder(), m_root / "reset", m_keys);
+    reader.loadGroupList();
+    reader.loadGroup(0);
+    EXPECT_EQ(reader.record(0).eventCount, 3);
+    EXPECT_EQ(reader.record(0).pause[0], 100);
+}
+
 TEST_F(KbPageTest, ListClickEndsARecordingWithEachProgramsRule) {
     for (bool keyboard : {true, false}) {
+        SCOPED_TRACE(keyboard ? "keyboard rule" : "mouse rule");
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        std::ofstream(folder() / "macroGrp.ini") << "[MACRO_GROUP_NUM]\nmacGrpNum=0\n";
         macros::KbMacroLibrary library(folder(), m_root / "reset", m_keys);
-        library.loadGroupList();
+        fill(library, {{"Alpha", {"one", "two"}}});
         KbMacroPageModel model(library,
                                keyboard ? MacroPageRules::keyboard() : MacroPageRules::mouse());
+        int now = 0;
+        model.setRecorder(m_keys, [&now] { return now; });
+        model.resetList();
+        openMacro(model, "Alpha", "one");
         std::vector<bool> stops;
         model.stopRecording = [&](bool countAndSave) { stops.push_back(countAndSave); };
-        model.setRecording(true);
-        model.click(3);
+        recordThree(model, now);
+        model.click(lineOf(model, "two"));
         EXPECT_FALSE(model.recording());
         EXPECT_EQ(stops, std::vector<bool>{keyboard});
+        macros::KbMacroLibrary reader(folder(), m_root / "reset", m_keys);
+        reader.loadGroupList();
+        reader.loadGroup(0);
+        EXPECT_EQ(reader.record(0).eventCount, keyboard ? 3 : 0);
     }
 }
 
