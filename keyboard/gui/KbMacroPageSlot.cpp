@@ -48,6 +48,7 @@ void KbMacroPageSlot::load() {
     m_library->loadMacroNames();
     m_model = std::make_unique<macropage::KbMacroPageModel>(*m_library,
                                                             macropage::MacroPageRules::keyboard());
+    m_model->setRecorder(*m_keys);
     m_model->resetList();
     m_model->selectFirstGroup();
 
@@ -64,6 +65,11 @@ void KbMacroPageSlot::load() {
                            ? texts[static_cast<size_t>(entry)]
                            : std::string();
             }));
+        };
+        hooks.keyTables = [this] { return static_cast<const keys::MacVkAndText*>(m_keys.get()); };
+        hooks.recordingChanged = [this](bool on) {
+            m_host.setRecording(on);
+            m_host.redraw();
         };
         m_view = std::make_unique<macropage::MacroPageView>(skin::PopupProgram::Keyboard,
                                                             m_host.window(), std::move(hooks));
@@ -102,6 +108,10 @@ void KbMacroPageSlot::paint(QPainter& painter, const KbHits& hits, bool leftDown
 void KbMacroPageSlot::press(const KbHits& hits, QPoint) {
     if (!m_model)
         return;
+    if (hits.macro == skin::kbmacro::RecordButton) {
+        m_view->toggleRecording();
+        return;
+    }
     const int mode = modeOfButton(hits.macro);
     if (mode >= 0 && m_model->hasMacro()) {
         m_model->pressMode(mode);

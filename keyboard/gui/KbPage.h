@@ -38,6 +38,8 @@ public:
     virtual int showWarning(const std::string& message) = 0;
     virtual void openKeySettings(int keyIndex) = 0;
     virtual void redraw() = 0;
+    // A macro recording started or ended: the window refuses its other controls meanwhile.
+    virtual void setRecording(bool) {}
 };
 
 // The pointer as the window sees it: the index over each of the three layouts (255 none).

@@ -39,6 +39,7 @@ void MacroPageSlot::load(skin::SkinReportSink* sink) {
     m_library->loadMacroNames();
     m_model = std::make_unique<macropage::MouseMacroPageModel>(*m_library,
                                                                macropage::MacroPageRules::mouse());
+    m_model->setRecorder(session.keyTable());
     m_model->resetList();
     m_model->selectFirstGroup();
 
@@ -54,6 +55,11 @@ void MacroPageSlot::load(skin::SkinReportSink* sink) {
                 return texts.text(keys::TextList::TipName, entry);
             });
             MouseMessageBox::show(m_host.window(), QString(), fromUtf8(text));
+        };
+        hooks.keyTables = [this] { return &m_host.session().keyTable(); };
+        hooks.recordingChanged = [this](bool on) {
+            m_recording = on;
+            m_host.repaint(QRegion());
         };
         m_view = std::make_unique<macropage::MacroPageView>(skin::PopupProgram::Mouse,
                                                             *m_host.window(), std::move(hooks));
@@ -89,6 +95,10 @@ void MacroPageSlot::leave() {
 bool MacroPageSlot::press(int index, QPoint) {
     if (!m_model || !m_model->hasMacro())
         return false;
+    if (index == kRecordControl) {
+        m_view->toggleRecording();
+        return false;
+    }
     if (index == kCountModeControl || index == kHeldModeControl) {
         m_model->pressMode(index == kCountModeControl ? 1 : 2);
         m_view->refreshEvents();

@@ -1,9 +1,14 @@
 #include "common/macropage/gui/MacroPageView.h"
 
+#include "common/keys/X11KeyMap.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QWindow>
 
 namespace macropage {
 
@@ -133,7 +138,11 @@ MacroPageView::MacroPageView(skin::PopupProgram program, QWidget& window, Hooks 
     connect(m_repeat, &QLineEdit::textEdited, this, &MacroPageView::edited);
 }
 
+const char* const MacroPageView::kGrabRefused =
+    "Another program holds the keyboard, so no macro can be recorded now. Close it and try again.";
+
 MacroPageView::~MacroPageView() {
+    stopKeyGrab();
     delete m_macroList;
     delete m_eventList;
     delete m_repeat;
@@ -199,9 +208,95 @@ void MacroPageView::clicked(int row) {
     if (!m_state || m_filling)
         return;
     const ListClick result = m_state->click(row);
+    if (m_grabbing && !m_state->recording()) {
+        // The click ended the recording.
+        stopKeyGrab();
+        if (m_hooks.recordingChanged)
+            m_hooks.recordingChanged(false);
+    }
     if (result == ListClick::OutOfRange)
         return;
     refresh();
+}
+
+void MacroPageView::toggleRecording() {
+    if (!m_state)
+        return;
+    if (m_state->recording()) {
+        const macros::MacroNotice saved = m_state->toggleRecording();
+        stopKeyGrab();
+        refreshEvents();
+        if (m_hooks.recordingChanged)
+            m_hooks.recordingChanged(false);
+        if (saved && m_hooks.notify)
+            m_hooks.notify(saved);
+        return;
+    }
+    if (!m_state->hasMacro())
+        return;
+    // The record is reset when the recording starts: the grab comes first, so a refused grab
+    // leaves the macro as it was.
+    if (!startKeyGrab()) {
+        if (m_hooks.notify)
+            m_hooks.notify(macros::MacroNotice::fixed(kGrabRefused));
+        return;
+    }
+    const macros::MacroNotice refused = m_state->toggleRecording();
+    if (!m_state->recording()) {
+        stopKeyGrab();
+        if (refused && m_hooks.notify)
+            m_hooks.notify(refused);
+        return;
+    }
+    refreshEvents();
+    if (m_hooks.recordingChanged)
+        m_hooks.recordingChanged(true);
+}
+
+bool MacroPageView::startKeyGrab() {
+    QWidget* window = m_macroList ? m_macroList->window() : nullptr;
+    QWindow* handle = window ? window->windowHandle() : nullptr;
+    if (handle == nullptr || !handle->setKeyboardGrabEnabled(true))
+        return false;
+    qApp->installEventFilter(this);
+    m_grabbing = true;
+    return true;
+}
+
+void MacroPageView::stopKeyGrab() {
+    if (!m_grabbing)
+        return;
+    m_grabbing = false;
+    qApp->removeEventFilter(this);
+    QWidget* window = m_macroList ? m_macroList->window() : nullptr;
+    if (QWindow* handle = window ? window->windowHandle() : nullptr)
+        handle->setKeyboardGrabEnabled(false);
+}
+
+bool MacroPageView::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_grabbing || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return QObject::eventFilter(watched, event);
+    // Every key belongs to the recording while it runs; a key event reaches the application
+    // once per window it passes, so only the one sent to a window is taken.
+    if (!watched->isWindowType())
+        return true;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat() || !m_state || !m_state->recording())
+        return true;
+    const keys::MacVkAndText* tables = m_hooks.keyTables ? m_hooks.keyTables() : nullptr;
+    if (tables == nullptr)
+        return true;
+    const uint8_t vk = keys::vkFromXKey(key->nativeVirtualKey(), key->nativeScanCode(), *tables);
+    if (vk == 0)
+        return true;
+    macros::MacroNotice notice;
+    if (m_state->recordKey(event->type() == QEvent::KeyPress, vk, &notice)) {
+        refreshEvents();
+        m_eventList->setCurrentRow(m_eventList->count() - 1);
+    }
+    if (notice && m_hooks.notify)
+        m_hooks.notify(notice);
+    return true;
 }
 
 void MacroPageView::edited(const QString& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/keys/MacVkAndText.h"
 #include "common/macropage/MacroPageModel.h"
 #include "common/skin/CListBoxXI.h"
 #include "common/skin/SkinRect.h"
@@ -24,7 +25,18 @@ class MacroPageView : public QObject {
         std::function<void(const macros::MacroNotice&)> notify;
         // A right click on the group-and-macro list asks for a menu at a global position.
         std::function<void(ListMenu, int line, QPoint global)> openListMenu;
+        // The key tables that turn the grab's X keys into virtual-key codes.
+        std::function<const keys::MacVkAndText*()> keyTables;
+        // The recording started (true) or ended (false): the window refuses its other controls.
+        std::function<void(bool)> recordingChanged;
     };
+
+    // The record button: starts a recording of the macro on show under a keyboard grab, or
+    // ends it. A grab that cannot be had (another program holds the keyboard) is told and the
+    // recording does not start.
+    void toggleRecording();
+    bool grabbing() const { return m_grabbing; }
+    static const char* const kGrabRefused;
 
     MacroPageView(skin::PopupProgram program, QWidget& window, Hooks hooks);
     ~MacroPageView() override;
@@ -48,8 +60,13 @@ class MacroPageView : public QObject {
     static QList<QIcon> listIcons();
     static QList<QIcon> eventIcons();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void clicked(int row);
+    bool startKeyGrab();
+    void stopKeyGrab();
     void edited(const QString& text);
 
     Hooks m_hooks;
@@ -59,6 +76,7 @@ class MacroPageView : public QObject {
     QPointer<QLineEdit> m_repeat;
     bool m_visible = false;
     bool m_filling = false;
+    bool m_grabbing = false;
 };
 
 } // namespace macropage

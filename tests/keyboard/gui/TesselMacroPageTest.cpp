@@ -95,6 +95,20 @@ TEST_F(TesselMacroPage, ExpandedGroupShowsItsMacrosAndAMacroItsEvents) {
     EXPECT_EQ(reader.record(0).repeatCount, 65535) << "the count was saved at once";
 }
 
+// Without a keyboard grab (here: the offscreen platform has none) the recording does not
+// start, the user is told why, and the macro keeps its events.
+TEST_F(TesselMacroPage, RecordingNeedsTheKeyboardGrab) {
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        GTEST_SKIP() << "the grab is refused only where the platform has none";
+    openFirstMacro();
+    const int lines = view().eventList().count();
+    click(macroCentre(skin::kbmacro::RecordButton));
+    EXPECT_FALSE(page().model()->recording());
+    ASSERT_FALSE(m_warnings.empty());
+    EXPECT_EQ(m_warnings.back(), macropage::MacroPageView::kGrabRefused);
+    EXPECT_EQ(view().eventList().count(), lines) << "the macro was not reset";
+}
+
 TEST_F(TesselMacroPageChinese, MacroPageDrawsInChinese) {
     openFirstMacro();
     move(QPoint(20, 300));
