@@ -31,12 +31,15 @@ TEST_F(TesselPages, RecordsRealKeysIntoTheMacroAndSavesThem) {
     view.refresh();
     ASSERT_TRUE(page.model()->hasMacro());
 
+    // C goes down before the recording starts; its release during the recording is not kept.
+    ASSERT_TRUE(xdotool({"keydown", "c"}));
     click(page.layout().layout.rects[skin::kbmacro::RecordButton].toQRect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.grabbing(); }, 5000))
         << "the keyboard grab was taken (warnings: " << (m_warnings.empty() ? "" : m_warnings.back()) << ")";
     ASSERT_TRUE(page.model()->recording());
     EXPECT_EQ(view.eventList().count(), 0) << "the record starts empty";
-    // A down, B down, A up, B up; holding A repeats nothing.
+    ASSERT_TRUE(xdotool({"keyup", "c"}));
+    // A down, B down, A up, B up.
     ASSERT_TRUE(xdotool({"keydown", "a"}));
     ASSERT_TRUE(xdotool({"keydown", "b"}));
     ASSERT_TRUE(xdotool({"keyup", "a"}));
