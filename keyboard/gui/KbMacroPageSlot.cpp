@@ -112,6 +112,29 @@ void KbMacroPageSlot::press(const KbHits& hits, QPoint) {
         m_view->toggleRecording();
         return;
     }
+    if (hits.macro == skin::kbmacro::NewMacro || hits.macro == skin::kbmacro::DeleteMacro) {
+        const int selected = m_model->selectedLine();
+        const auto& lines = m_model->lines();
+        if (selected < 0 || selected >= static_cast<int>(lines.size()))
+            return;
+        macropage::CommandResult result;
+        if (hits.macro == skin::kbmacro::NewMacro) {
+            // Into the group of the selected line, under the language's default name.
+            int groupLine = selected;
+            while (groupLine > 0 && !lines[static_cast<size_t>(groupLine)].isGroup)
+                --groupLine;
+            const std::vector<std::string> names = m_host.model().uniqueNames();
+            const std::string name = names.size() > 63 ? names[63] : std::string("New macro");
+            result = m_model->groupCommand(macropage::groupmenu::NewMacro, groupLine, name);
+        } else if (!lines[static_cast<size_t>(selected)].isGroup) {
+            result = m_model->macroCommand(macropage::macromenu::Delete, selected);
+        }
+        m_view->refresh();
+        if (result.notice)
+            m_view->notify(result.notice);
+        m_host.redraw();
+        return;
+    }
     const int mode = modeOfButton(hits.macro);
     if (mode >= 0 && m_model->hasMacro()) {
         m_model->pressMode(mode);

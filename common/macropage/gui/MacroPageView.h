@@ -48,6 +48,12 @@ class MacroPageView : public QObject {
     void setVisible(bool visible);
     bool visible() const { return m_visible; }
 
+    // Shows a notice the program's way.
+    void notify(const macros::MacroNotice& notice) {
+        if (notice && m_hooks.notify)
+            m_hooks.notify(notice);
+    }
+
     // Fills the lists and the field again from the model.
     void refresh();
     void refreshEvents();

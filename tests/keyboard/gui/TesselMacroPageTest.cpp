@@ -109,6 +109,21 @@ TEST_F(TesselMacroPage, RecordingNeedsTheKeyboardGrab) {
     EXPECT_EQ(view().eventList().count(), lines) << "the macro was not reset";
 }
 
+TEST_F(TesselMacroPage, NewAndDeleteMacroButtonsWorkOnTheSelectedGroup) {
+    openFirstMacro();
+    const int before = view().macroList().count();
+    const std::string name = m_window->model().uniqueNames().at(63);
+    click(macroCentre(skin::kbmacro::NewMacro));
+    ASSERT_EQ(view().macroList().count(), before + 1);
+    const int added = page().model()->selectedLine();
+    EXPECT_EQ(view().macroList().item(added)->text().toStdString(), name);
+    EXPECT_EQ(page().model()->lines()[static_cast<size_t>(added)].group, 0);
+    click(macroCentre(skin::kbmacro::DeleteMacro));
+    EXPECT_EQ(view().macroList().count(), before);
+    for (int line = 0; line < view().macroList().count(); ++line)
+        EXPECT_NE(view().macroList().item(line)->text().toStdString(), name);
+}
+
 TEST_F(TesselMacroPageChinese, MacroPageDrawsInChinese) {
     openFirstMacro();
     move(QPoint(20, 300));
