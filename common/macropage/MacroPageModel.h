@@ -5,6 +5,7 @@
 #include "common/macros/MacroLibrary.h"
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +74,10 @@ class MacroPageState {
     virtual macros::MacroNotice saveCurrent() = 0;
     virtual bool recording() const = 0;
     virtual macros::MacroNotice toggleRecording() = 0;
+    virtual CommandResult groupCommand(int entry, int line, std::string_view defaultName = {},
+                                       const std::filesystem::path& file = {}) = 0;
+    virtual CommandResult macroCommand(int entry, int line) = 0;
+    virtual macros::MacroNotice renamed(int line, std::string_view newName) = 0;
     // A key event of the keyboard grab; true when it added an event to the macro.
     virtual bool recordKey(bool down, uint8_t virtualKey,
                            macros::MacroNotice* notice = nullptr) = 0;
@@ -125,11 +130,11 @@ template <class Format> class MacroPageModel final : public MacroPageState {
     // The group menu's entry on a line (kNoLine: the empty list). New group and new macro take
     // the language's default name; import and export the file the user chose.
     CommandResult groupCommand(int entry, int line, std::string_view defaultName = {},
-                               const std::filesystem::path& file = {});
-    CommandResult macroCommand(int entry, int line);
+                               const std::filesystem::path& file = {}) override;
+    CommandResult macroCommand(int entry, int line) override;
     // The in-place editing of a line ended with a new text: the group or macro is renamed; on a
     // refusal the list is rebuilt, which puts the old name back.
-    macros::MacroNotice renamed(int line, std::string_view newName);
+    macros::MacroNotice renamed(int line, std::string_view newName) override;
 
     // The macro being shown: an index into the records of the open group, or -1.
     int currentMacro() const { return m_macro; }

@@ -66,6 +66,11 @@ void KbMacroPageSlot::load() {
                            : std::string();
             }));
         };
+        hooks.defaultName = [this](bool group) {
+            const std::vector<std::string> names = m_host.model().uniqueNames();
+            const size_t entry = group ? 62 : 63;
+            return entry < names.size() ? names[entry] : std::string();
+        };
         hooks.keyTables = [this] { return static_cast<const keys::MacVkAndText*>(m_keys.get()); };
         hooks.recordingChanged = [this](bool on) {
             m_host.setRecording(on);

@@ -56,6 +56,9 @@ void MacroPageSlot::load(skin::SkinReportSink* sink) {
             });
             MouseMessageBox::show(m_host.window(), QString(), fromUtf8(text));
         };
+        hooks.defaultName = [this](bool group) {
+            return m_host.texts().text(keys::TextList::UniqueName, group ? 23 : 24);
+        };
         hooks.keyTables = [this] { return &m_host.session().keyTable(); };
         hooks.recordingChanged = [this](bool on) {
             m_recording = on;

@@ -1,8 +1,10 @@
 #include "common/macropage/gui/MacroPageView.h"
 
 #include "common/keys/X11KeyMap.h"
+#include "common/skin/COrnMenu.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -106,6 +108,7 @@ MacroPageView::MacroPageView(skin::PopupProgram program, QWidget& window, Hooks 
     m_macroList->setIndent(skin::ListIndent::ListA);
     m_macroList->SetImageList(listIcons(), QSize(kIcon, kIcon));
     m_macroList->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_macroList->setNotifyTarget(this);
     m_eventList = new skin::CListBoxXI(program, &window);
     m_eventList->setIndent(skin::ListIndent::ListB);
     m_eventList->SetImageList(eventIcons(), QSize(kIcon, kIcon));
@@ -126,14 +129,19 @@ MacroPageView::MacroPageView(skin::PopupProgram program, QWidget& window, Hooks 
         m_macroList, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { clicked(m_macroList->row(item)); }, Qt::QueuedConnection);
     connect(m_macroList, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        if (!m_state || !m_hooks.openListMenu)
+        if (!m_state)
             return;
         const QModelIndex index = m_macroList->indexAt(at);
         const int line =
             index.isValid() ? index.row() : MacroPageModel<macros::KbGroupFormat>::kNoLine;
         const ListMenu menu = m_state->menuFor(line);
-        if (menu != ListMenu::None)
-            m_hooks.openListMenu(menu, line, m_macroList->viewport()->mapToGlobal(at));
+        if (menu == ListMenu::None)
+            return;
+        const QPoint global = m_macroList->viewport()->mapToGlobal(at);
+        if (m_hooks.openListMenu)
+            m_hooks.openListMenu(menu, line, global);
+        else
+            openListMenu(menu, line, global);
     });
     connect(m_repeat, &QLineEdit::textEdited, this, &MacroPageView::edited);
 }
@@ -296,6 +304,102 @@ bool MacroPageView::eventFilter(QObject* watched, QEvent* event) {
     }
     if (notice && m_hooks.notify)
         m_hooks.notify(notice);
+    return true;
+}
+
+void MacroPageView::openListMenu(ListMenu menu, int line, QPoint global) {
+    if (!m_state || m_state->recording())
+        return;
+    delete m_menu;
+    auto* popup = new QMenu(m_macroList);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    const QStringList texts =
+        menu == ListMenu::Group
+            ? QStringList{tr("New group"),        tr("New macro"), tr("Delete group"),
+                          tr("Reset all groups"), tr("Rename"),    tr("Import group..."),
+                          tr("Export group...")}
+            : QStringList{tr("Rename"), tr("Delete macro")};
+    for (int i = 0; i < texts.size(); ++i) {
+        QAction* action = popup->addAction(texts[i]);
+        const int entry = i + 1;
+        connect(action, &QAction::triggered, this, [this, menu, entry, line] {
+            // The command runs after the menu has closed: it may open a file dialog or start
+            // an edit in the list.
+            QMetaObject::invokeMethod(
+                this, [this, menu, entry, line] { runListCommand(menu, entry, line); },
+                Qt::QueuedConnection);
+        });
+    }
+    skin::COrnMenu look(skin::PopupProgram::Keyboard);
+    look.attach(popup);
+    m_menu = popup;
+    popup->popup(global);
+}
+
+void MacroPageView::runListCommand(ListMenu menu, int entry, int line) {
+    if (!m_state)
+        return;
+    CommandResult result;
+    if (menu == ListMenu::Group) {
+        std::string name;
+        std::filesystem::path file;
+        if (entry == groupmenu::NewGroup || entry == groupmenu::NewMacro)
+            name = m_hooks.defaultName
+                       ? m_hooks.defaultName(entry == groupmenu::NewGroup)
+                       : std::string(entry == groupmenu::NewGroup ? "New group" : "New macro");
+        if (entry == groupmenu::Import || entry == groupmenu::Export) {
+            const bool save = entry == groupmenu::Export;
+            if (m_hooks.chooseFile) {
+                file = m_hooks.chooseFile(save);
+            } else {
+                const QString filter = tr("Macro groups (*.dat)");
+                const QString chosen =
+                    save ? QFileDialog::getSaveFileName(m_macroList->window(), QString(), QString(),
+                                                        filter)
+                         : QFileDialog::getOpenFileName(m_macroList->window(), QString(), QString(),
+                                                        filter);
+                file = std::filesystem::path(chosen.toStdString());
+            }
+            if (file.empty())
+                return;
+        }
+        result = m_state->groupCommand(entry, line, name, file);
+    } else if (menu == ListMenu::Macro) {
+        result = m_state->macroCommand(entry, line);
+    }
+    refresh();
+    notify(result.notice);
+    if (result.renameLine >= 0 && result.renameLine < m_macroList->count()) {
+        m_renameLine = result.renameLine;
+        m_macroList->setCurrentRow(result.renameLine);
+        // The list lays itself out and scrolls to the line first: a scroll ends an edit.
+        m_macroList->doItemsLayout();
+        m_macroList->scrollToItem(m_macroList->item(result.renameLine));
+        m_macroList->setFocus();
+        m_macroList->typeCharacter(1);
+    }
+}
+
+bool MacroPageView::event(QEvent* event) {
+    if (ui::dispatchWindowMessage(event, *this))
+        return true;
+    return QObject::event(event);
+}
+
+bool MacroPageView::onMessage(const ui::WindowMessage& message) {
+    if (message.message != skin::CListBoxXI::kRenamed || !m_state)
+        return false;
+    const int row = static_cast<int>(message.wParam);
+    QListWidgetItem* item = m_macroList->item(row);
+    const int line = m_renameLine >= 0 ? m_renameLine : row;
+    m_renameLine = -1;
+    if (item == nullptr)
+        return true;
+    const macros::MacroNotice notice = m_state->renamed(line, item->text().toStdString());
+    // The list is rebuilt from the model either way: a refused name shows the old one again.
+    QMetaObject::invokeMethod(
+        this, [this] { refresh(); }, Qt::QueuedConnection);
+    notify(notice);
     return true;
 }
 

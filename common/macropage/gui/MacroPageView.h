@@ -4,10 +4,13 @@
 #include "common/macropage/MacroPageModel.h"
 #include "common/skin/CListBoxXI.h"
 #include "common/skin/SkinRect.h"
+#include "platform/ui/MessageBus.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <filesystem>
 #include <functional>
 
 namespace macropage {
@@ -16,7 +19,7 @@ namespace macropage {
 // repeat field, placed on the rectangles of the program's layout. They show what the model
 // says and hand it the user's clicks and typing; the window keeps its painted buttons and
 // routes their presses to the model through the page.
-class MacroPageView : public QObject {
+class MacroPageView : public QObject, public ui::MessageReceiver {
     Q_OBJECT
   public:
     struct Hooks {
@@ -29,7 +32,24 @@ class MacroPageView : public QObject {
         std::function<const keys::MacVkAndText*()> keyTables;
         // The recording started (true) or ended (false): the window refuses its other controls.
         std::function<void(bool)> recordingChanged;
+        // The language's default names of a new group and a new macro.
+        std::function<std::string(bool group)> defaultName;
+        // The file of an import (save false) or an export (save true); empty when cancelled.
+        // By default Qt's own file dialog.
+        std::function<std::filesystem::path(bool save)> chooseFile;
     };
+
+    // The right-click menu of the group-and-macro list (group menu or macro menu) on a line.
+    // The menu opens without blocking; its choice runs the command.
+    void openListMenu(ListMenu menu, int line, QPoint global);
+    QMenu* listMenu() const { return m_menu; }
+    void setFileChooser(std::function<std::filesystem::path(bool save)> choose) {
+        m_hooks.chooseFile = std::move(choose);
+    }
+    // A chosen entry of the list menu.
+    void runListCommand(ListMenu menu, int entry, int line);
+    // The in-place editing of a list line ended (message 0x2B11 of the list box).
+    bool onMessage(const ui::WindowMessage& message) override;
 
     // The record button: starts a recording of the macro on show under a keyboard grab, or
     // ends it. A grab that cannot be had (another program holds the keyboard) is told and the
@@ -68,6 +88,7 @@ class MacroPageView : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void clicked(int row);
@@ -83,6 +104,8 @@ class MacroPageView : public QObject {
     bool m_visible = false;
     bool m_filling = false;
     bool m_grabbing = false;
+    QPointer<QMenu> m_menu;
+    int m_renameLine = -1;
 };
 
 } // namespace macropage

@@ -2,6 +2,7 @@
 // filled from the language's macro folder, the mode buttons and the repeat field.
 #include "TesselPagesFixture.h"
 #include "common/macropage/gui/MacroPageView.h"
+#include "common/skin/CEditHelper.h"
 #include "common/macros/KbMacroEvents.h"
 #include "keyboard/gui/KbMacroPageSlot.h"
 
@@ -122,6 +123,49 @@ TEST_F(TesselMacroPage, NewAndDeleteMacroButtonsWorkOnTheSelectedGroup) {
     EXPECT_EQ(view().macroList().count(), before);
     for (int line = 0; line < view().macroList().count(); ++line)
         EXPECT_NE(view().macroList().item(line)->text().toStdString(), name);
+}
+
+// The group menu of the list: a new group is named by the language and renamed in place; a
+// group is exported to and imported from files the user chose.
+TEST_F(TesselMacroPage, GroupMenuNewGroupRenameExportAndImport) {
+    openFirstMacro();
+    auto choose = [&](int entry, int line) {
+        view().openListMenu(macropage::ListMenu::Group, line, m_window->mapToGlobal(QPoint(100, 200)));
+        ASSERT_NE(view().listMenu(), nullptr);
+        ASSERT_EQ(view().listMenu()->actions().size(), 7);
+        view().listMenu()->actions()[entry - 1]->trigger();
+        view().listMenu()->close();
+        QCoreApplication::processEvents();
+    };
+    // The program folder is kept between runs: groups an earlier run left are removed first.
+    auto& library = page().model()->library();
+    for (const std::string& name : {m_window->model().uniqueNames().at(62), std::string("Tools"), std::string("exported")})
+        if (library.findGroup(name) >= 0)
+            library.deleteGroup(library.findGroup(name));
+    std::filesystem::remove(std::filesystem::path(m_program.folder()) / "exported.dat");
+    page().model()->resetList();
+    view().refresh();
+    const int groups = static_cast<int>(page().model()->library().groupCount());
+    choose(macropage::groupmenu::NewGroup, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page().model()->library().groupCount() == groups + 1; }, 5000))
+        << "the new group was made";
+    // The list box's rename ends with its message 0x2B11 for the line's new text.
+    const int line = page().model()->selectedLine();
+    ASSERT_EQ(view().macroList().item(line)->text().toStdString(), m_window->model().uniqueNames().at(62));
+    view().macroList().item(line)->setText("Tools");
+    ui::MessageBus::send(&view(), ui::WindowMessage{skin::CListBoxXI::kRenamed, static_cast<uintptr_t>(line),
+                                                    reinterpret_cast<intptr_t>(&view().macroList()), {}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page().model()->library().findGroup("Tools") >= 0; }, 5000))
+        << "the rename reached the library; warnings: " << (m_warnings.empty() ? std::string() : m_warnings.back());
+
+    const std::filesystem::path file = std::filesystem::path(m_program.folder()) / "exported.dat";
+    view().setFileChooser([&](bool) { return file; });
+    choose(macropage::groupmenu::Export, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(file); }, 5000)) << "the export was written";
+    choose(macropage::groupmenu::Import, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page().model()->library().findGroup("exported") >= 0; }, 5000))
+        << "the import was listed";
+    EXPECT_TRUE(m_warnings.empty()) << (m_warnings.empty() ? "" : m_warnings.front());
 }
 
 TEST_F(TesselMacroPageChinese, MacroPageDrawsInChinese) {
