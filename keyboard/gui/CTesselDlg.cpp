@@ -334,7 +334,9 @@ KbHits CTesselDlg::hitsAt(QPoint point) const {
 void CTesselDlg::showPage(Page page) {
     if (page == m_page)
         return;
+    currentPage().shown(false);
     m_page = page;
+    currentPage().shown(true);
     m_hits = KbHits{};
     m_keysPage->hover(m_hits);
     if (m_popups)

@@ -2,6 +2,7 @@
 #include "keyboard/gui/CTesselDlg.h"
 
 #include "keyboard/device/KbHidLink.h"
+#include "keyboard/gui/KbMacroPageSlot.h"
 #include "keyboard/gui/ProductInfo.h"
 
 #include <QCloseEvent>
@@ -71,6 +72,10 @@ bool CTesselDlg::startApply() {
     m_syncDone = 0;
     m_syncTotal = 0;
     m_syncStatus = QStringLiteral("Writing to the keyboard...");
+    // The run's first step: the macro on the macro page goes to its group file. It is done
+    // here, on the window's thread that owns the page, before the worker reads the groups;
+    // from the worker it would have to wait for this thread, which may be waiting for it.
+    m_macroPage->saveSelectedMacro();
     if (!m_sync->startSync()) {
         m_syncStatus.clear();
         return false;

@@ -1,15 +1,96 @@
 #include "keyboard/gui/KbMacroPageSlot.h"
 
+#include "common/macropage/gui/MacroPageView.h"
 #include "keyboard/app/KbAppModel.h"
 
 #include <QPainter>
 
 namespace tessel {
 
+namespace {
+
+int modeOfButton(int record) {
+    switch (record) {
+    case skin::kbmacro::ModeTwo:
+        return 2;
+    case skin::kbmacro::ModeOne:
+        return 1;
+    case skin::kbmacro::ModeZero:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+KbMacroPageSlot::KbMacroPageSlot(KbPageHost& host) : KbPage(host) {}
+
+KbMacroPageSlot::~KbMacroPageSlot() = default;
+
 void KbMacroPageSlot::load() {
     const kb::KbAppModel& model = m_host.model();
     m_layout = skin::loadKeyboardMacroLayout(model.languageFolder(), nullptr);
     m_pictures = skin::SkinPictureSet::load(model.skinRoot(), "advanced");
+
+    // The macro folder, its groups and the key names follow the language.
+    if (m_model)
+        m_model->saveCurrent();
+    if (m_view)
+        m_view->setState(nullptr);
+    m_model.reset();
+    m_library.reset();
+    m_keys =
+        std::make_unique<keys::MacVkAndText>(keys::CallerKind::Keyboard, model.languageIndex());
+    m_library = std::make_unique<macros::KbMacroLibrary>(model.macroFolder(),
+                                                         model.paths().factoryMacroFolder, *m_keys);
+    m_library->loadGroupList();
+    m_library->loadMacroNames();
+    m_model = std::make_unique<macropage::KbMacroPageModel>(*m_library,
+                                                            macropage::MacroPageRules::keyboard());
+    m_model->setRecorder(*m_keys);
+    m_model->resetList();
+    m_model->selectFirstGroup();
+
+    if (!m_view) {
+        macropage::MacroPageView::Hooks hooks;
+        hooks.naming = [this] {
+            return macros::EventNaming{m_keys.get(), "Left button", "Right button",
+                                       "Middle button"};
+        };
+        hooks.notify = [this](const macros::MacroNotice& notice) {
+            const std::vector<std::string> texts = m_host.model().tipTexts();
+            m_host.showWarning(notice.render([&texts](macros::TextList, int entry) {
+                return entry >= 0 && entry < static_cast<int>(texts.size())
+                           ? texts[static_cast<size_t>(entry)]
+                           : std::string();
+            }));
+        };
+        hooks.defaultName = [this](bool group) {
+            const std::vector<std::string> names = m_host.model().uniqueNames();
+            const size_t entry = group ? 62 : 63;
+            return entry < names.size() ? names[entry] : std::string();
+        };
+        hooks.keyTables = [this] { return static_cast<const keys::MacVkAndText*>(m_keys.get()); };
+        hooks.recordingChanged = [this](bool on) {
+            m_host.setRecording(on);
+            m_host.redraw();
+        };
+        m_view = std::make_unique<macropage::MacroPageView>(skin::PopupProgram::Keyboard,
+                                                            m_host.window(), std::move(hooks));
+    }
+    m_view->place(m_layout.macroList(), m_layout.eventList(), m_layout.repeatRect);
+    m_view->setState(m_model.get());
+}
+
+void KbMacroPageSlot::shown(bool visible) {
+    if (m_view)
+        m_view->setVisible(visible);
+}
+
+void KbMacroPageSlot::saveSelectedMacro() {
+    if (m_model)
+        m_model->saveCurrent();
 }
 
 int KbMacroPageSlot::hitTest(QPoint point) const {
@@ -17,9 +98,54 @@ int KbMacroPageSlot::hitTest(QPoint point) const {
 }
 
 void KbMacroPageSlot::paint(QPainter& painter, const KbHits& hits, bool leftDown) {
+    // The button of the macro's playback mode stays pressed.
+    if (m_model && m_model->hasMacro()) {
+        for (int record : {skin::kbmacro::ModeTwo, skin::kbmacro::ModeOne, skin::kbmacro::ModeZero})
+            if (modeOfButton(record) == m_model->mode() && record < m_layout.layout.size())
+                skin::drawButton(painter, m_pictures.down,
+                                 m_layout.layout.rects[static_cast<size_t>(record)]);
+    }
     if (hits.macro != skin::kNoButton && hits.macro < m_layout.layout.size())
         skin::drawButton(painter, leftDown ? m_pictures.down : m_pictures.over,
                          m_layout.layout.rects[static_cast<size_t>(hits.macro)]);
+}
+
+void KbMacroPageSlot::press(const KbHits& hits, QPoint) {
+    if (!m_model)
+        return;
+    if (hits.macro == skin::kbmacro::RecordButton) {
+        m_view->toggleRecording();
+        return;
+    }
+    if (hits.macro == skin::kbmacro::NewMacro || hits.macro == skin::kbmacro::DeleteMacro) {
+        const int selected = m_model->selectedLine();
+        const auto& lines = m_model->lines();
+        if (selected < 0 || selected >= static_cast<int>(lines.size()))
+            return;
+        macropage::CommandResult result;
+        if (hits.macro == skin::kbmacro::NewMacro) {
+            // Into the group of the selected line, under the language's default name.
+            int groupLine = selected;
+            while (groupLine > 0 && !lines[static_cast<size_t>(groupLine)].isGroup)
+                --groupLine;
+            const std::vector<std::string> names = m_host.model().uniqueNames();
+            const std::string name = names.size() > 63 ? names[63] : std::string("New macro");
+            result = m_model->groupCommand(macropage::groupmenu::NewMacro, groupLine, name);
+        } else if (!lines[static_cast<size_t>(selected)].isGroup) {
+            result = m_model->macroCommand(macropage::macromenu::Delete, selected);
+        }
+        m_view->refresh();
+        if (result.notice)
+            m_view->notify(result.notice);
+        m_host.redraw();
+        return;
+    }
+    const int mode = modeOfButton(hits.macro);
+    if (mode >= 0 && m_model->hasMacro()) {
+        m_model->pressMode(mode);
+        m_view->refreshEvents();
+        m_host.redraw();
+    }
 }
 
 } // namespace tessel

@@ -1,26 +1,43 @@
 #pragma once
 
+#include "common/keys/MacVkAndText.h"
+#include "common/macropage/MacroPageModel.h"
 #include "common/skin/KeyboardPageLayouts.h"
 #include "keyboard/gui/KbPage.h"
 
+#include <memory>
+
+namespace macropage {
+class MacroPageView;
+}
+
 namespace tessel {
 
-// The place of the macro page: its pictures and layout are there, so that the window can
-// switch to it, light its buttons and keep them out of window dragging, but its buttons do
-// nothing yet. The macro editor fills it.
+// The macro page: the painted buttons of its layout and the shared macro page (lists, repeat
+// field) on the macro folder of the current language.
 class KbMacroPageSlot final : public KbPage {
 public:
-    explicit KbMacroPageSlot(KbPageHost& host) : KbPage(host) {}
+    explicit KbMacroPageSlot(KbPageHost& host);
+    ~KbMacroPageSlot() override;
 
     void load() override;
     int hitTest(QPoint point) const override;
     void paint(QPainter& painter, const KbHits& hits, bool leftDown) override;
-    void press(const KbHits&, QPoint) override {}
+    void press(const KbHits& hits, QPoint point) override;
+    void shown(bool visible) override;
 
     const skin::KeyboardMacroLayout& layout() const { return m_layout; }
+    macropage::KbMacroPageModel* model() { return m_model.get(); }
+    macropage::MacroPageView* view() { return m_view.get(); }
+    // Writes the macro on show to its group file (before every write to the keyboard).
+    void saveSelectedMacro();
 
 private:
     skin::KeyboardMacroLayout m_layout;
+    std::unique_ptr<keys::MacVkAndText> m_keys;
+    std::unique_ptr<macros::KbMacroLibrary> m_library;
+    std::unique_ptr<macropage::KbMacroPageModel> m_model;
+    std::unique_ptr<macropage::MacroPageView> m_view;
 };
 
 } // namespace tessel

@@ -38,6 +38,8 @@ public:
     virtual int showWarning(const std::string& message) = 0;
     virtual void openKeySettings(int keyIndex) = 0;
     virtual void redraw() = 0;
+    // A macro recording started or ended: the window refuses its other controls meanwhile.
+    virtual void setRecording(bool) {}
 };
 
 // The pointer as the window sees it: the index over each of the three layouts (255 none).
@@ -73,6 +75,8 @@ public:
     virtual void press(const KbHits& hits, QPoint point) = 0;
     // The pointer moved to another place of the page.
     virtual void hover(const KbHits&) {}
+    // The page became the shown one or stopped being it (its child widgets follow).
+    virtual void shown(bool) {}
     // A result message of a popup the page opened; false when it is not the page's.
     virtual bool onMessage(const ui::WindowMessage&) { return false; }
 

@@ -1,33 +1,51 @@
 #pragma once
 
+#include "common/macropage/MacroPageModel.h"
 #include "mouse/gui/MousePage.h"
+
+#include <memory>
+
+namespace macropage {
+class MacroPageView;
+}
 
 namespace caliper {
 
-// The macro page's place in the window: its table, pictures and captions. The macro editor
-// itself (lists, recording, the key capture) is built on this slot; until then the page shows
-// its layout and takes no part in the window's messages.
+// The macro page: its table, pictures and captions, and the shared macro page (lists, repeat
+// field) on the macro folder of the current language.
 class MacroPageSlot : public MousePage {
 public:
     static constexpr int kRecords = 23;
+    static constexpr int kRecordControl = 2;
+    static constexpr int kCountModeControl = 4; // repeat-count mode (1) on or off
+    static constexpr int kHeldModeControl = 5;  // repeat-while-held mode (2) on or off
 
-    explicit MacroPageSlot(PageHost& host) : MousePage(host) {}
+    explicit MacroPageSlot(PageHost& host);
+    ~MacroPageSlot() override;
 
     void load(skin::SkinReportSink* sink) override;
     void paint(QPainter& painter) const override;
+    void enter() override;
+    void leave() override;
+    bool press(int index, QPoint point) override;
     // Whether a macro is being recorded: the window then refuses most presses. The recorder
     // of the macro editor sets it.
     bool recording() const { return m_recording; }
     void setRecording(bool recording) { m_recording = recording; }
-    static constexpr int kRecordControl = 2;
     // The key capture dialog's confirm (message 0x7EB) arrives here; the macro editor writes
     // the key into its selected event.
     bool onMessage(const ui::WindowMessage& message) override;
     int lastCapturedKey() const { return m_capturedKey; }
 
+    macropage::MouseMacroPageModel* model() { return m_model.get(); }
+    macropage::MacroPageView* view() { return m_view.get(); }
+
 private:
     int m_capturedKey = -1;
     bool m_recording = false;
+    std::unique_ptr<macros::MouseMacroLibrary> m_library;
+    std::unique_ptr<macropage::MouseMacroPageModel> m_model;
+    std::unique_ptr<macropage::MacroPageView> m_view;
 };
 
 } // namespace caliper

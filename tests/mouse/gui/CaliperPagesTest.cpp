@@ -16,6 +16,8 @@
 #include "mouse/gui/CDialogGetKey.h"
 #include "mouse/gui/LightingPage.h"
 #include "mouse/gui/MacroPageSlot.h"
+#include "common/macropage/gui/MacroPageView.h"
+#include "common/macros/MouseMacroEvents.h"
 #include "platform/ini/IniFile.h"
 #include "sim/SimBackend.h"
 #include "sim/SimMouse.h"
@@ -528,6 +530,64 @@ TEST_F(CaliperPagesTest, KeyCaptureDialog) {
     QTest::mouseClick(dialog.data(), Qt::LeftButton, {}, confirm.center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 2000)) << "confirm closes the dialog";
     EXPECT_EQ(macroPage.lastCapturedKey(), 0x43) << "confirm hands F10 to the macro page";
+}
+
+
+// The macro page: the shared page's lists and repeat field on the page's rectangles, the two
+// mode toggles, and the repeat count taken from the field when the page is left. Shot in both
+// languages.
+TEST_F(CaliperPagesTest, MacroPageShowsGroupsMacrosAndTakesTheFieldOnLeaving) {
+    start();
+    caliper::MacroPageSlot& page = m_window->macroPage();
+    macropage::MacroPageView& view = *page.view();
+    EXPECT_FALSE(view.macroList().isVisible());
+    for (const int languageButton : {0, 18}) {
+        if (languageButton)
+            click(shared(languageButton));
+        click(shared(11));
+        ASSERT_TRUE(view.macroList().isVisible());
+        ASSERT_GT(view.macroList().count(), 0) << "the language ships macro groups";
+        auto clickLine = [&](int line) {
+            const QRect rect = view.macroList().visualItemRect(view.macroList().item(line));
+            QTest::mouseClick(view.macroList().viewport(), Qt::LeftButton, {}, rect.center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page.model()->selectedLine() == line; }, 5000))
+                << "the click on line " << line << " reached the page";
+            QCoreApplication::processEvents();
+        };
+        if (page.model()->selectedLine() != 0)
+            clickLine(0);
+        clickLine(0);
+        ASSERT_GT(view.macroList().count(), 1) << "the first group holds macros";
+        clickLine(1);
+        ASSERT_TRUE(page.model()->hasMacro());
+        EXPECT_EQ(view.eventList().count(), macros::listLineCount(page.model()->library().record(0)));
+        EXPECT_GT(view.eventList().count(), 0) << "a shipped macro is a usable example";
+        QTest::mouseMove(m_window.get(), QPoint(5, 300));
+        shoot("macro-page");
+
+        const int oldMode = page.model()->mode();
+        if (oldMode != 1)
+            click(page.controlRect(caliper::MacroPageSlot::kCountModeControl).center());
+        EXPECT_EQ(page.model()->mode(), 1);
+        EXPECT_TRUE(view.repeatField().isEnabled());
+        click(page.controlRect(caliper::MacroPageSlot::kHeldModeControl).center());
+        EXPECT_EQ(page.model()->mode(), 2);
+        EXPECT_FALSE(view.repeatField().isEnabled());
+        click(page.controlRect(caliper::MacroPageSlot::kCountModeControl).center());
+        view.repeatField().setFocus();
+        view.repeatField().selectAll();
+        QTest::keyClicks(&view.repeatField(), "70000");
+        EXPECT_EQ(view.repeatField().text(), "65535");
+
+        click(shared(9));
+        EXPECT_FALSE(view.macroList().isVisible());
+        const keys::MacVkAndText keyTable(keys::CallerKind::Mouse, 1);
+        macros::MouseMacroLibrary reader(m_window->session().macroFolder(), {}, keyTable);
+        reader.loadGroupList();
+        reader.loadGroup(0);
+        EXPECT_EQ(reader.record(0).repeatCount, 65535) << "leaving the page took the field";
+        EXPECT_EQ(reader.record(0).mode, 1);
+    }
 }
 
 } // namespace
