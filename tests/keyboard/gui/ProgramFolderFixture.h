@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <string>
 
-// A private copy of the laid-out program folder (settings copied, skins linked), so that a
-// test can change config.ini without touching the shared one.
+// A private copy of the laid-out program folder (settings and macro folders copied, pictures
+// and layouts linked), so that a test can change settings and macros without touching the
+// shared one.
 class ProgramFolderFixture {
 public:
     explicit ProgramFolderFixture(const std::string& name);
