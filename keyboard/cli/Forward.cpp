@@ -1,9 +1,8 @@
 // While tessel runs it owns the keyboard and the settings: the commands that touch either go
 // to it over the session bus and it carries them out as if the user had clicked them.
 #include "keyboard/cli/CliContext.h"
-#include "platform/bus/ProgramBus.h"
+#include "platform/bus/ProgramForward.h"
 
-#include <filesystem>
 #include <set>
 
 namespace cli {
@@ -15,20 +14,10 @@ const platform::ProgramAddress kTessel{"org.tessel.Keyboard1", "/org/tessel/Keyb
 // Commands that neither open the keyboard nor touch the settings run here as always.
 const std::set<std::string> kLocalCommands = {"keys"};
 
-int print(const platform::ProgramReply& reply, std::ostream& out, std::ostream& err) {
-    if (!reply.reached) {
-        err << "tesselctl: tessel did not answer: " << reply.message << "\n";
-        return 1;
-    }
-    if (!reply.message.empty())
-        (reply.status == 0 ? out : err) << (reply.status == 0 ? "" : "tesselctl: ") << reply.message << "\n";
-    return reply.status;
-}
+const platform::ForwardNames kNames{"tesselctl", "tessel", "keyboard"};
 
-std::string absolute(const std::string& file) {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(file, error);
-    return error ? file : path.string();
+int print(const platform::ProgramReply& reply, std::ostream& out, std::ostream& err) {
+    return platform::printReply(reply, kNames, out, err);
 }
 
 int forwardProfile(platform::ProgramBus& bus, const std::vector<std::string>& args, std::ostream& out,
@@ -55,9 +44,9 @@ int forwardProfile(platform::ProgramBus& bus, const std::vector<std::string>& ar
         return print(bus.call("RenameProfile", {static_cast<int32_t>(number), args[2]}), out, err);
     // The program resolves no path against its own working folder: the tool sends it whole.
     if (action == "import" && args.size() == 2)
-        return print(bus.call("ImportProfile", {absolute(args[1])}), out, err);
+        return print(bus.call("ImportProfile", {platform::absoluteFile(args[1])}), out, err);
     if (action == "export" && args.size() == 2)
-        return print(bus.call("ExportProfile", {absolute(args[1])}), out, err);
+        return print(bus.call("ExportProfile", {platform::absoluteFile(args[1])}), out, err);
     err << "tesselctl: profile list | switch N | new | delete | rename N NAME | export FILE | import FILE | reset\n";
     return 2;
 }
@@ -81,27 +70,11 @@ int forwardApply(platform::ProgramBus& bus, const std::vector<std::string>& args
 ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const ForwardFrom& from, std::ostream& out,
                                 std::ostream& err) {
     platform::ProgramBus bus(kTessel);
-    if (!bus.programRunning())
-        return {false, 0, false};
-    if (rest.empty() || kLocalCommands.count(rest.front()) != 0)
-        return {false, 0, true};
+    const platform::ForwardDecision decision =
+        platform::decideForwarding(bus, kNames, kLocalCommands, rest, from, err);
+    if (decision.gate != platform::ForwardGate::Forward)
+        return {decision.gate == platform::ForwardGate::Refused, decision.status, decision.programRunning};
     const std::string& command = rest.front();
-    if (from.standalone) {
-        err << "tesselctl: tessel is running and owns the keyboard; leave out --standalone to have it carry "
-               "out the command, or end tessel first\n";
-        return {true, 2, true};
-    }
-    // The program keeps the settings of one folder. A tool working on another folder with its
-    // own simulated device shares nothing with it; with the real keyboard it must not go on.
-    const platform::ProgramReply folder = bus.programFolder();
-    std::error_code error;
-    if (!folder.reached || !std::filesystem::equivalent(folder.message, from.programDir, error)) {
-        if (from.simulate)
-            return {false, 0, false}; // the program keeps another folder
-        err << "tesselctl: tessel is running on the folder " << (folder.reached ? folder.message : std::string("?"))
-            << " and owns the keyboard; run the command for that folder, or end tessel first\n";
-        return {true, 1, true};
-    }
     const std::vector<std::string> args(rest.begin() + 1, rest.end());
     if (command == "apply")
         return {true, forwardApply(bus, args, out, err), true};

@@ -1,9 +1,8 @@
 // While caliper runs it owns the mouse and the settings: the commands that touch either go to
 // it over the session bus and it carries them out as if the user had clicked them.
 #include "mouse/cli/MouseCliContext.h"
-#include "platform/bus/ProgramBus.h"
+#include "platform/bus/ProgramForward.h"
 
-#include <filesystem>
 #include <set>
 
 namespace mousecli {
@@ -15,20 +14,10 @@ const platform::ProgramAddress kCaliper{"org.caliper.Mouse1", "/org/caliper/Mous
 // Commands that neither open the mouse nor touch the settings run here as always.
 const std::set<std::string> kLocalCommands = {"doctor"};
 
-int print(const platform::ProgramReply& reply, std::ostream& out, std::ostream& err) {
-    if (!reply.reached) {
-        err << "caliperctl: caliper did not answer: " << reply.message << "\n";
-        return 1;
-    }
-    if (!reply.message.empty())
-        (reply.status == 0 ? out : err) << (reply.status == 0 ? "" : "caliperctl: ") << reply.message << "\n";
-    return reply.status;
-}
+const platform::ForwardNames kNames{"caliperctl", "caliper", "mouse"};
 
-std::string absolute(const std::string& file) {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(file, error);
-    return error ? file : path.string();
+int print(const platform::ProgramReply& reply, std::ostream& out, std::ostream& err) {
+    return platform::printReply(reply, kNames, out, err);
 }
 
 int forwardProfile(platform::ProgramBus& bus, const std::vector<std::string>& args, std::ostream& out,
@@ -45,9 +34,9 @@ int forwardProfile(platform::ProgramBus& bus, const std::vector<std::string>& ar
         return print(bus.call("ResetProfile"), out, err);
     // The program resolves no path against its own working folder: the tool sends it whole.
     if (verb == "import" && args.size() == 2)
-        return print(bus.call("ImportProfile", {absolute(args[1])}), out, err);
+        return print(bus.call("ImportProfile", {platform::absoluteFile(args[1])}), out, err);
     if (verb == "export" && args.size() == 2)
-        return print(bus.call("ExportProfile", {absolute(args[1])}), out, err);
+        return print(bus.call("ExportProfile", {platform::absoluteFile(args[1])}), out, err);
     err << "caliperctl: usage: profile switch N|save|discard|reset|export FILE|import FILE\n";
     return 2;
 }
@@ -73,27 +62,11 @@ int forwardApply(platform::ProgramBus& bus, const std::vector<std::string>& args
 ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const ForwardFrom& from, std::ostream& out,
                                 std::ostream& err) {
     platform::ProgramBus bus(kCaliper);
-    if (!bus.programRunning())
-        return {false, 0, false};
-    if (rest.empty() || kLocalCommands.count(rest.front()) != 0)
-        return {false, 0, true};
+    const platform::ForwardDecision decision =
+        platform::decideForwarding(bus, kNames, kLocalCommands, rest, from, err);
+    if (decision.gate != platform::ForwardGate::Forward)
+        return {decision.gate == platform::ForwardGate::Refused, decision.status, decision.programRunning};
     const std::string& command = rest.front();
-    if (from.standalone) {
-        err << "caliperctl: caliper is running and owns the mouse; leave out --standalone to have it carry "
-               "out the command, or end caliper first\n";
-        return {true, 2, true};
-    }
-    // The program keeps the settings of one folder. A tool working on another folder with its
-    // own simulated device shares nothing with it; with the real mouse it must not go on.
-    const platform::ProgramReply folder = bus.programFolder();
-    std::error_code error;
-    if (!folder.reached || !std::filesystem::equivalent(folder.message, from.programDir, error)) {
-        if (from.simulate)
-            return {false, 0, false}; // the program keeps another folder
-        err << "caliperctl: caliper is running on the folder " << (folder.reached ? folder.message : std::string("?"))
-            << " and owns the mouse; run the command for that folder, or end caliper first\n";
-        return {true, 1, true};
-    }
     const std::vector<std::string> args(rest.begin() + 1, rest.end());
     if (command == "apply")
         return {true, forwardApply(bus, args, out, err), true};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mouse/app/MouseSession.h"
+#include "platform/bus/ProgramForward.h"
 #include "platform/hid/Hid.h"
 #include "platform/os/ToolOptions.h"
 #include "platform/input/DesktopInput.h"
@@ -58,16 +59,8 @@ const std::vector<Command>& commands();
 // program's answer or refusal having been printed.
 // Commands are handed over only for the program's own folder: with --simulate on another
 // folder the tool runs them itself, with the real device it refuses.
-struct ForwardOutcome {
-    bool handled;
-    int status;
-    bool programRunning; // the tool then leaves the folder's temporaries alone: one may be the program's
-};
-struct ForwardFrom {
-    std::filesystem::path programDir;
-    bool simulate = false;
-    bool standalone = false;
-};
+using platform::ForwardFrom;
+using platform::ForwardOutcome;
 ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const ForwardFrom& from, std::ostream& out,
                                 std::ostream& err);
 

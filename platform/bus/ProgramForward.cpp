@@ -1,0 +1,56 @@
+#include "platform/bus/ProgramForward.h"
+
+namespace platform {
+
+ForwardDecision decideForwarding(ProgramBus& bus, const ForwardNames& names,
+                                 const std::set<std::string>& localCommands,
+                                 const std::vector<std::string>& rest, const ForwardFrom& from,
+                                 std::ostream& err) {
+    if (!bus.programRunning())
+        return {ForwardGate::Local, 0, false};
+    if (rest.empty() || localCommands.count(rest.front()) != 0)
+        return {ForwardGate::Local, 0, true};
+    if (from.standalone) {
+        err << names.tool << ": " << names.program << " is running and owns the " << names.device
+            << "; leave out --standalone to have it carry out the command, or end " << names.program
+            << " first\n";
+        return {ForwardGate::Refused, 2, true};
+    }
+    // The program keeps the settings of one folder. A tool working on another folder with its
+    // own simulated device shares nothing with it; with the real device it must not go on.
+    const ProgramReply folder = bus.programFolder();
+    std::error_code error;
+    if (!folder.reached || !std::filesystem::equivalent(folder.message, from.programDir, error)) {
+        if (from.simulate)
+            return {ForwardGate::Local, 0, false}; // the program keeps another folder
+        err << names.tool << ": " << names.program << " is running on the folder "
+            << (folder.reached ? folder.message : std::string("?")) << " and owns the "
+            << names.device << "; run the command for that folder, or end " << names.program
+            << " first\n";
+        return {ForwardGate::Refused, 1, true};
+    }
+    return {ForwardGate::Forward, 0, true};
+}
+
+int printReply(const ProgramReply& reply, const ForwardNames& names, std::ostream& out,
+               std::ostream& err) {
+    if (!reply.reached) {
+        err << names.tool << ": " << names.program << " did not answer: " << reply.message << "\n";
+        return 1;
+    }
+    if (!reply.message.empty()) {
+        if (reply.status == 0)
+            out << reply.message << "\n";
+        else
+            err << names.tool << ": " << reply.message << "\n";
+    }
+    return reply.status;
+}
+
+std::string absoluteFile(const std::string& file) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(file, error);
+    return error ? file : path.string();
+}
+
+} // namespace platform
