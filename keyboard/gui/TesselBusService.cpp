@@ -28,7 +28,8 @@ QString endText(kb::KbSyncResult::End end) {
 
 } // namespace
 
-TesselBusService::TesselBusService(CTesselDlg& window) : QObject(&window), m_window(window) {
+TesselBusService::TesselBusService(CTesselDlg& window)
+    : ui::BusService(&window, kBusName, kBusPath, QStringLiteral("tessel")), m_window(window) {
     m_shownProfile = static_cast<int>(window.currentProfile());
     if (m_shownProfile >= 1 && m_shownProfile <= 5)
         m_shownName = window.profileNames()[static_cast<size_t>(m_shownProfile - 1)];
@@ -37,44 +38,6 @@ TesselBusService::TesselBusService(CTesselDlg& window) : QObject(&window), m_win
     connect(&window, &CTesselDlg::pagePainted, this, &TesselBusService::noticeProfile);
     m_applyWatch.setInterval(50);
     connect(&m_applyWatch, &QTimer::timeout, this, &TesselBusService::answerApplies);
-}
-
-bool TesselBusService::registerOn(QDBusConnection connection, QString& error) {
-    if (!connection.isConnected()) {
-        error = QStringLiteral("no session bus: ") + connection.lastError().message();
-        return false;
-    }
-    if (!connection.registerObject(QString::fromLatin1(kBusPath), this,
-                                   QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)) {
-        error = QStringLiteral("cannot register %1").arg(QString::fromLatin1(kBusPath));
-        return false;
-    }
-    if (!connection.registerService(QString::fromLatin1(kBusName))) {
-        error = QStringLiteral("cannot own %1: %2")
-                    .arg(QString::fromLatin1(kBusName), connection.lastError().message());
-        return false;
-    }
-    return true;
-}
-
-// The session bus admits only its own user already; a bus opened to others (a shared
-// address, a test bus) must still not let another user drive this user's keyboard.
-bool TesselBusService::callerAllowed(QString& message) {
-    if (!calledFromDBus())
-        return true;
-    // A caller's unique name is never given to another connection on the same bus, so one
-    // question to the bus per caller is enough.
-    const QString caller = this->message().service();
-    if (m_allowedCallers.contains(caller))
-        return true;
-    const auto uid = connection().interface()->serviceUid(caller);
-    if (uid.isValid() && uid.value() == static_cast<uint>(::getuid())) {
-        m_allowedCallers.insert(caller);
-        return true;
-    }
-    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("tessel takes commands only from its own user"));
-    message = QStringLiteral("refused");
-    return false;
 }
 
 int TesselBusService::finish(const kb::KbWarning& warning, QString& message) {

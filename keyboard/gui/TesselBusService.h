@@ -2,6 +2,8 @@
 
 #include "keyboard/app/KbWarning.h"
 
+#include "platform/ui/BusService.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
@@ -27,14 +29,12 @@ inline constexpr const char* kBusPath = "/org/tessel/Keyboard1";
 // link: the window redraws, Apply runs the window's synchronisation. Methods answer the
 // status a tool exits with (0 done, 1 refused or failed, 2 bad arguments) and the message it
 // prints; a refusal is answered, not shown in the window's warning box.
-class TesselBusService : public QObject, protected QDBusContext {
+class TesselBusService : public ui::BusService {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.tessel.Keyboard1")
 public:
     explicit TesselBusService(CTesselDlg& window);
 
-    // Registers the object and claims the name; false with the reason in error.
-    bool registerOn(QDBusConnection connection, QString& error);
 
 public slots:
     // The folder whose settings the program keeps; a tool working on another folder does
@@ -56,13 +56,11 @@ signals:
     void ProfileChanged(int number, const QString& name);
 
 private:
-    bool callerAllowed(QString& message);
     int finish(const kb::KbWarning& warning, QString& message);
     void noticeProfile();
     void answerApplies();
 
     CTesselDlg& m_window;
-    QSet<QString> m_allowedCallers;
     // The calls of Apply waiting for the run to end (a second Apply during a run is refused).
     struct WaitingApply {
         QDBusConnection connection;

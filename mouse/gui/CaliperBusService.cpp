@@ -19,45 +19,8 @@ constexpr int kProfiles = 4;
 
 } // namespace
 
-CaliperBusService::CaliperBusService(CCaliperDlg& window) : QObject(&window), m_window(window) {}
-
-bool CaliperBusService::registerOn(QDBusConnection connection, QString& error) {
-    if (!connection.isConnected()) {
-        error = QStringLiteral("no session bus: ") + connection.lastError().message();
-        return false;
-    }
-    if (!connection.registerObject(QString::fromLatin1(kBusPath), this,
-                                   QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)) {
-        error = QStringLiteral("cannot register %1").arg(QString::fromLatin1(kBusPath));
-        return false;
-    }
-    if (!connection.registerService(QString::fromLatin1(kBusName))) {
-        error = QStringLiteral("cannot own %1: %2")
-                    .arg(QString::fromLatin1(kBusName), connection.lastError().message());
-        return false;
-    }
-    return true;
-}
-
-// The session bus admits only its own user already; a bus opened to others must still not
-// let another user drive this user's mouse.
-bool CaliperBusService::callerAllowed(QString& message) {
-    if (!calledFromDBus())
-        return true;
-    // A caller's unique name is never given to another connection on the same bus, so one
-    // question to the bus per caller is enough.
-    const QString caller = this->message().service();
-    if (m_allowedCallers.contains(caller))
-        return true;
-    const auto uid = connection().interface()->serviceUid(caller);
-    if (uid.isValid() && uid.value() == static_cast<uint>(::getuid())) {
-        m_allowedCallers.insert(caller);
-        return true;
-    }
-    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("caliper takes commands only from its own user"));
-    message = QStringLiteral("refused");
-    return false;
-}
+CaliperBusService::CaliperBusService(CCaliperDlg& window)
+    : ui::BusService(&window, kBusName, kBusPath, QStringLiteral("caliper")), m_window(window) {}
 
 // As after the window's own profile controls: the button captions and values drawn again.
 void CaliperBusService::showChange() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/BusService.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
@@ -20,14 +22,12 @@ inline constexpr const char* kBusPath = "/org/caliper/Mouse1";
 // the window shows the result, "apply profile" goes through the window's mouse link. Methods
 // answer the status a tool exits with (0 done, 1 refused or failed, 2 bad arguments) and the
 // message it prints; a refusal is answered, not shown in the window's message box.
-class CaliperBusService : public QObject, protected QDBusContext {
+class CaliperBusService : public ui::BusService {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.caliper.Mouse1")
 public:
     explicit CaliperBusService(CCaliperDlg& window);
 
-    // Registers the object and claims the name; false with the reason in error.
-    bool registerOn(QDBusConnection connection, QString& error);
 
 public slots:
     // The folder whose settings the program keeps; a tool working on another folder does
@@ -49,12 +49,10 @@ signals:
     void ProfileChanged(int number, const QString& name);
 
 private:
-    bool callerAllowed(QString& message);
     void showChange();
     int send(QString& message, const QString& done);
 
     CCaliperDlg& m_window;
-    QSet<QString> m_allowedCallers;
 };
 
 } // namespace caliper

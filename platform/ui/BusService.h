@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+namespace ui {
+
+// What the window programs' services on the session bus have in common: being put on the bus
+// under the program's name and path, and taking calls only from the program's own user.
+class BusService : public QObject, protected QDBusContext {
+    Q_OBJECT
+public:
+    BusService(QObject* parent, const char* busName, const char* busPath, QString program);
+
+    // Registers the object and claims the name; false with the reason in error.
+    bool registerOn(QDBusConnection connection, QString& error);
+
+protected:
+    // The session bus admits only its own user already; a bus opened to others (a shared
+    // address, a test bus) must still not let another user drive this user's device. False,
+    // with the access error sent as the reply, for any other caller.
+    bool callerAllowed(QString& message);
+
+private:
+    const char* m_busName;
+    const char* m_busPath;
+    QString m_program;
+    QSet<QString> m_allowedCallers;
+};
+
+} // namespace ui
