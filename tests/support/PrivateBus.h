@@ -2,10 +2,14 @@
 
 // A private dbus-daemon for a test, standing in for the session (or system) bus.
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 class PrivateBus {
@@ -46,3 +50,33 @@ public:
 private:
     QProcess m_daemon;
 };
+
+struct BusToolResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a command-line tool on FOLDER with the private bus as its session bus. The test's events
+// go on meanwhile, so that a window program in the test can answer the tool's calls.
+inline BusToolResult runToolOnBus(const std::filesystem::path& tool, const QString& busAddress,
+                                  const std::filesystem::path& folder, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    process.setProcessEnvironment(env);
+    process.start(QString::fromStdString(tool.string()),
+                  QStringList{"--dir", QString::fromStdString(folder.string())} + arguments);
+    const bool ended = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000);
+    EXPECT_TRUE(ended) << tool.filename().string() << " " << arguments.join(' ').toStdString()
+                       << " did not end within 60 s";
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    BusToolResult result;
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput().toStdString();
+    result.err = process.readAllStandardError().toStdString();
+    return result;
+}

@@ -33,11 +33,7 @@ int setFeatures(const sim::SimBackend& bus) {
     return count;
 }
 
-struct ToolResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ToolResult = BusToolResult;
 
 class TesselBus : public ::testing::Test {
 protected:
@@ -82,23 +78,7 @@ protected:
     // it can answer.
     ToolResult tool(const QStringList& arguments) { return toolOn(m_program.folder(), arguments); }
     ToolResult toolOn(const fs::path& folder, const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
-        process.setProcessEnvironment(env);
-        process.start(QString::fromStdString(kTool.string()),
-                      QStringList{"--dir", QString::fromStdString(folder.string())} + arguments);
-        ToolResult result;
-        const bool ended = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000);
-        EXPECT_TRUE(ended) << "tesselctl " << arguments.join(' ').toStdString() << " did not end within 60 s";
-        if (!ended) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput().toStdString();
-        result.err = process.readAllStandardError().toStdString();
-        return result;
+        return runToolOnBus(kTool, m_address, folder, arguments);
     }
 
     void save(const std::string& name) const {

@@ -31,11 +31,7 @@ int setFeatures(const sim::SimBackend& bus) {
     return count;
 }
 
-struct ToolResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ToolResult = BusToolResult;
 
 class CaliperBus : public ::testing::Test {
 protected:
@@ -71,23 +67,7 @@ protected:
     // Runs caliperctl against the private bus; the window's events go on meanwhile, so that
     // it can answer.
     ToolResult tool(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
-        process.setProcessEnvironment(env);
-        process.start(QString::fromStdString(kTool.string()),
-                      QStringList{"--dir", QString::fromStdString(m_program.folder().string())} + arguments);
-        const bool ended = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000);
-        EXPECT_TRUE(ended) << "caliperctl " << arguments.join(' ').toStdString() << " did not end within 60 s";
-        if (!ended) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        ToolResult result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput().toStdString();
-        result.err = process.readAllStandardError().toStdString();
-        return result;
+        return runToolOnBus(kTool, m_address, m_program.folder(), arguments);
     }
 
     inline static const fs::path kTool = CaliperProgramFolder::sourceFolder() / "caliperctl";
