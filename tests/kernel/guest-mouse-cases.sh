@@ -185,15 +185,17 @@ case_uinput_functions() {
         watcher=$!
         wait_for_line '^ready ' 120 $events && ready=1
     fi
+    # The mute key first: a press that comes while a macro still runs its last pause is
+    # dropped, and nothing outside the program says when that pause is over.
     if [ $ready = 1 ]; then
-        control press $macro_button
-        usleep 20000
-        control release $macro_button
-        wait_for_line ' KEY_LEFTCTRL 0$' 100 $events
         control press $mute_button
         usleep 20000
         control release $mute_button
         wait_for_line ' KEY_MUTE 0$' 100 $events
+        control press $macro_button
+        usleep 20000
+        control release $macro_button
+        wait_for_line ' KEY_LEFTCTRL 0$' 100 $events
     fi
     cp $events $W/uinput.functions 2>/dev/null
     [ $ready = 1 ] && [ "$MEASURE" = 1 ] && measure_bridged_press $mute_button $events $log
@@ -206,9 +208,9 @@ case_uinput_functions() {
     verbose 0 $W/uinput.functions /dev/null "tc-input-watch"
 
     input_events $W/uinput.functions > $W/uinput.got
-    printf '%s\n' 'KEY_SPACE 1' 'SYN_REPORT 0' 'KEY_SPACE 0' 'SYN_REPORT 0' \
-        'KEY_LEFTCTRL 1' 'SYN_REPORT 0' 'KEY_LEFTCTRL 0' 'SYN_REPORT 0' \
-        'KEY_MUTE 1' 'SYN_REPORT 0' 'KEY_MUTE 0' 'SYN_REPORT 0' > $W/uinput.expected
+    printf '%s\n' 'KEY_MUTE 1' 'SYN_REPORT 0' 'KEY_MUTE 0' 'SYN_REPORT 0' \
+        'KEY_SPACE 1' 'SYN_REPORT 0' 'KEY_SPACE 0' 'SYN_REPORT 0' \
+        'KEY_LEFTCTRL 1' 'SYN_REPORT 0' 'KEY_LEFTCTRL 0' 'SYN_REPORT 0' > $W/uinput.expected
     # Each macro key's time after the first one, in milliseconds, against the macro's schedule:
     # never early (the player keeps absolute deadlines from the first key), and late by no more
     # than a busy emulated machine can explain.
@@ -240,16 +242,22 @@ measure_bridged_press() {
     presses=200
     i=0
     base=$(grep -c ' KEY_MUTE 1$' $events)
+    retries=0
     while [ $i -lt $presses ]; do
         i=$((i + 1))
         control press $button
         n=0
         until [ "$(grep -c ' KEY_MUTE 1$' $events)" -ge $((base + i)) ]; do
             n=$((n + 1))
-            if [ $n -gt 1000 ]; then
-                echo "MEASURE press $i of the mute button gave no event within 2 s; stopped"
-                i=$presses
-                break
+            if [ $n -gt 500 ]; then
+                # Dropped (it came while the macro before ran its last pause): press again.
+                # Only the write just before each key counts below.
+                retries=$((retries + 1))
+                [ $retries -gt 5 ] && { echo "MEASURE the mute button gave no key; stopped"; i=$presses; break; }
+                control release $button
+                usleep 20000
+                control press $button
+                n=0
             fi
             usleep 2000
         done
@@ -264,7 +272,16 @@ measure_bridged_press() {
     echo "MEASURE bridged mouse report to first uinput event (real kernel, emulated): $(cat $W/uinput.latency)"
 }
 
+# The benchmark of button functions against the real /dev/uinput of this kernel, in the same
+# run against the pipe that stands in for it on machines without uinput.
+measure_bench() {
+    timeout 600 /opt/tc/bin/bench_mouse_uinput > $W/bench.out 2>&1
+    echo "MEASURE bench_mouse_uinput in the guest (status $?):"
+    sed 's/^/MEASURE   /' $W/bench.out
+}
+
 case_mouse_apply
 case_button_press
 case_mouse_removal
 case_uinput_functions
+[ "$MEASURE" = 1 ] && measure_bench

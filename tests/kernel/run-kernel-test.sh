@@ -82,6 +82,11 @@ fetch_kernel() {
     [ -n "$deb" ] || fail "apt-get download $package failed"
     dpkg-deb -x "$deb" "$kernel_dir"
     rm -rf "$cache"/download
+    # The guest needs the kernel and a few HID and input modules: drop the rest (some 380 MB).
+    find "$kernel_dir"/lib/modules/*/kernel -mindepth 1 -maxdepth 1 ! -name drivers -exec rm -rf {} +
+    find "$kernel_dir"/lib/modules/*/kernel/drivers -mindepth 1 -maxdepth 1 \
+        ! -name hid ! -name input -exec rm -rf {} +
+    rm -rf "$kernel_dir"/usr
     touch "$kernel_dir/.unpacked"
     # Only the current kernel is kept.
     find "$cache" -mindepth 1 -maxdepth 1 ! -path "$kernel_dir" -exec rm -rf {} +
