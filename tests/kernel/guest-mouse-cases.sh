@@ -211,13 +211,14 @@ case_uinput_functions() {
     printf '%s\n' 'KEY_MUTE 1' 'SYN_REPORT 0' 'KEY_MUTE 0' 'SYN_REPORT 0' \
         'KEY_SPACE 1' 'SYN_REPORT 0' 'KEY_SPACE 0' 'SYN_REPORT 0' \
         'KEY_LEFTCTRL 1' 'SYN_REPORT 0' 'KEY_LEFTCTRL 0' 'SYN_REPORT 0' > $W/uinput.expected
-    # Each macro key's time after the first one, in milliseconds, against the macro's schedule:
-    # never early (the player keeps absolute deadlines from the first key), and late by no more
-    # than a busy emulated machine can explain.
+    # Each macro key's time after the first one, in milliseconds, against the macro's schedule.
+    # The player keeps absolute deadlines from the moment it starts, so a key is early only by
+    # as much as the first key's write was late (a few milliseconds seen on the emulated
+    # machine); late by no more than a busy emulated machine can explain.
     pauses=$(event_times $W/uinput.functions ' KEY_(SPACE|LEFTCTRL) ' |
         awk 'NR == 1 { first = $1; next } { printf "%s%.1f", (NR > 2 ? " " : ""), ($1 - first) / 1000 }')
     late=$(echo "$pauses" | awk '{ split("40 200 600", planned, " ")
-        for (i = 1; i <= 3; ++i) if ($i == "" || $i < planned[i] - 15 || $i > planned[i] + 250) { print "yes"; exit } }')
+        for (i = 1; i <= 3; ++i) if ($i == "" || $i < planned[i] - 30 || $i > planned[i] + 250) { print "yes"; exit } }')
     if [ $ready != 1 ]; then
         result uinput-functions FAIL the virtual input device did not appear
         show $W/uinput.serve.out $W/uinput.serve.err $events
