@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -212,7 +213,16 @@ bool Bridge::sendInput(int node, const std::vector<uint8_t>& report) {
     if (node < 0 || node >= static_cast<int>(m_nodes.size()))
         return false;
     trace("input", node, report.data(), report.size());
-    return m_nodes[node]->sendInput(report.data(), report.size());
+    // The moment the report goes to the kernel, on the clock the kernel stamps input events
+    // with, so that a reader of what the programs make of the report can time the whole way.
+    timespec written{};
+    clock_gettime(CLOCK_MONOTONIC, &written);
+    const bool sent = m_nodes[node]->sendInput(report.data(), report.size());
+    if (m_verbose && sent)
+        m_log << "bridge: input node " << node << " written at "
+              << static_cast<long long>(written.tv_sec) * 1000000 + written.tv_nsec / 1000
+              << " us" << std::endl;
+    return sent;
 }
 
 void Bridge::trace(const char* kind, int node, const uint8_t* data, size_t size) {

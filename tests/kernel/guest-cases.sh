@@ -9,6 +9,8 @@ W=/tmp/work
 LIMIT=30
 HAVE_APPLY=0
 HAVE_MOUSE=0
+HAVE_UINPUT=0
+MEASURE=0
 VERBOSE=0
 . /etc/tc-capabilities
 mkdir -p $W
@@ -318,6 +320,7 @@ case_mouse() {
         result caliperctl-apply SKIP no caliperctl or simulated mouse
         result button-press SKIP no caliperctl or simulated mouse
         result mouse-removal SKIP no caliperctl or simulated mouse
+        result uinput-functions SKIP no caliperctl or simulated mouse
         return
     fi
     . /opt/tc/mouse-cases.sh

@@ -124,6 +124,165 @@ case_mouse_removal() {
     fi
 }
 
+# The key events of the virtual input device, one "CODE VALUE" a line, SYN_REPORT included;
+# from an output of tc-input-watch.
+input_events() { awk '$2 ~ /^EV_/ { print $3, $4 }' "$1"; }
+# The time stamps, in microseconds, of the events of an output of tc-input-watch matching $2.
+event_times() { awk -v pattern="$2" '$2 ~ /^EV_/ && $0 ~ pattern { print $1 }' "$1"; }
+
+# Median and 99th percentile of the numbers on standard input, one a line.
+percentiles() {
+    sort -n | awk '{ value[NR] = $1 }
+        END { if (NR == 0) { print "no samples"; exit }
+              p99 = int(NR * 99 / 100) + 1; if (p99 > NR) p99 = NR
+              printf "median %d us, p99 %d us, %d samples\n", value[int(NR / 2) + 1], value[p99], NR }'
+}
+
+# Button functions reach the desktop through the kernel's uinput device. A model 2 mouse's
+# button 4 plays the macro "Crouch jump" of the Gaming group (Space down, 40 ms, Space up,
+# 160 ms, left Ctrl down, 400 ms, left Ctrl up) and button 5 the mute key; caliperctl serve
+# with --input=uinput plays them when the bridged mouse reports the presses, and the virtual
+# device's event node gives back exactly those keys, in order, each closed by SYN_REPORT, with
+# the macro's pauses kept.
+case_uinput_functions() {
+    if [ "$HAVE_UINPUT" != 1 ]; then
+        result uinput-functions SKIP no input reader or caliperctl without uinput
+        return
+    fi
+    if [ ! -c /dev/uinput ]; then
+        result uinput-functions FAIL no /dev/uinput: the uinput module did not load
+        return
+    fi
+    folder=$W/mp-uinput
+    rm -rf $folder
+    cp -a $MP $folder
+    run $CALIPERCTL --dir $folder --simulate=model=2 assign 4 513 --yes
+    run $CALIPERCTL --dir $folder --simulate=model=2 assign 5 28 --yes
+    run_sim $CALIPERCTL --dir $folder --simulate=model=2 press 4
+    macro_button=$(sed -n 's/.*(device button \([0-9]*\), code 513).*/\1/p' $W/sim.out)
+    run_sim $CALIPERCTL --dir $folder --simulate=model=2 press 5
+    mute_button=$(sed -n 's/.*(device button \([0-9]*\), code 28).*/\1/p' $W/sim.out)
+    if [ $STATUS -ne 0 ] || [ -z "$macro_button" ] || [ -z "$mute_button" ]; then
+        result uinput-functions FAIL the buttons could not be given their functions
+        show $W/out $W/err $W/sim.out $W/sim.err
+        return
+    fi
+    if ! start_bridge mouse-uinput device=mouse model=2 --verbose; then
+        result uinput-functions FAIL bridge did not start
+        return
+    fi
+    log=$W/mouse-uinput.bridge.log
+    events=$W/uinput.events
+    # (see the button-press case for why the output files go first)
+    rm -f $W/uinput.serve.out $W/uinput.serve.err $events
+    timeout $((LIMIT * 4)) $CALIPERCTL --dir $folder --input=uinput serve \
+        > $W/uinput.serve.out 2> $W/uinput.serve.err &
+    serve=$!
+    watcher=
+    ready=0
+    if wait_for_line 'serving profile' 100 $W/uinput.serve.out; then
+        /opt/tc/bin/tc-input-watch "caliper virtual input" > $events 2>&1 &
+        watcher=$!
+        wait_for_line '^ready ' 120 $events && ready=1
+    fi
+    # The mute key first: a press that comes while a macro still runs its last pause is
+    # dropped, and nothing outside the program says when that pause is over.
+    if [ $ready = 1 ]; then
+        control press $mute_button
+        usleep 20000
+        control release $mute_button
+        wait_for_line ' KEY_MUTE 0$' 100 $events
+        control press $macro_button
+        usleep 20000
+        control release $macro_button
+        wait_for_line ' KEY_LEFTCTRL 0$' 100 $events
+    fi
+    cp $events $W/uinput.functions 2>/dev/null
+    [ $ready = 1 ] && [ "$MEASURE" = 1 ] && measure_bridged_press $mute_button $events $log
+    [ -n "$watcher" ] && kill $watcher 2>/dev/null && wait $watcher
+    kill -TERM $serve 2>/dev/null
+    wait $serve
+    STATUS=$?
+    stop_bridge
+    verbose $STATUS $W/uinput.serve.out $W/uinput.serve.err "caliperctl --input=uinput serve"
+    verbose 0 $W/uinput.functions /dev/null "tc-input-watch"
+
+    input_events $W/uinput.functions > $W/uinput.got
+    printf '%s\n' 'KEY_MUTE 1' 'SYN_REPORT 0' 'KEY_MUTE 0' 'SYN_REPORT 0' \
+        'KEY_SPACE 1' 'SYN_REPORT 0' 'KEY_SPACE 0' 'SYN_REPORT 0' \
+        'KEY_LEFTCTRL 1' 'SYN_REPORT 0' 'KEY_LEFTCTRL 0' 'SYN_REPORT 0' > $W/uinput.expected
+    # Each macro key's time after the first one, in milliseconds, against the macro's schedule.
+    # The player keeps absolute deadlines from the moment it starts, so a key is early only by
+    # as much as the first key's write was late (a few milliseconds seen on the emulated
+    # machine); late by no more than a busy emulated machine can explain.
+    pauses=$(event_times $W/uinput.functions ' KEY_(SPACE|LEFTCTRL) ' |
+        awk 'NR == 1 { first = $1; next } { printf "%s%.1f", (NR > 2 ? " " : ""), ($1 - first) / 1000 }')
+    late=$(echo "$pauses" | awk '{ split("40 200 600", planned, " ")
+        for (i = 1; i <= 3; ++i) if ($i == "" || $i < planned[i] - 30 || $i > planned[i] + 250) { print "yes"; exit } }')
+    if [ $ready != 1 ]; then
+        result uinput-functions FAIL the virtual input device did not appear
+        show $W/uinput.serve.out $W/uinput.serve.err $events
+    elif [ $STATUS -ne 0 ] || ! grep -q 'stopped' $W/uinput.serve.out; then
+        result uinput-functions FAIL serve status $STATUS; show $W/uinput.serve.out $W/uinput.serve.err
+    elif ! cmp -s $W/uinput.got $W/uinput.expected; then
+        result uinput-functions FAIL not the expected events
+        show $W/uinput.got $W/uinput.expected $W/uinput.functions $W/uinput.serve.out $W/uinput.serve.err
+    elif [ -n "$late" ]; then
+        result uinput-functions FAIL macro keys at $pauses ms after the first, planned 40 200 600
+    else
+        result uinput-functions PASS macro keys at $pauses ms after the first, planned 40 200 600
+    fi
+}
+
+# From the bridge's write of the mouse's input report to the virtual device's first event, over
+# many presses of the mute button: the bridge and the event node stamp on the same clock.
+measure_bridged_press() {
+    button=$1
+    events=$2
+    log=$3
+    presses=200
+    i=0
+    base=$(grep -c ' KEY_MUTE 1$' $events)
+    retries=0
+    while [ $i -lt $presses ]; do
+        i=$((i + 1))
+        control press $button
+        n=0
+        until [ "$(grep -c ' KEY_MUTE 1$' $events)" -ge $((base + i)) ]; do
+            n=$((n + 1))
+            if [ $n -gt 500 ]; then
+                # Dropped (it came while the macro before ran its last pause): press again.
+                # Only the write just before each key counts below.
+                retries=$((retries + 1))
+                [ $retries -gt 5 ] && { echo "MEASURE the mute button gave no key; stopped"; i=$presses; break; }
+                control release $button
+                usleep 20000
+                control press $button
+                n=0
+            fi
+            usleep 2000
+        done
+        control release $button
+        usleep $((3000 + 700 * (i % 3)))
+    done
+    {
+        sed -n 's/^bridge: input node [0-9]* written at \([0-9]*\) us$/W \1/p' $log
+        event_times $events ' KEY_MUTE 1$' | sed 's/^/E /'
+    } | sort -n -k2 | awk '$1 == "W" { written = $2 } $1 == "E" && written { print $2 - written; written = 0 }' |
+        percentiles > $W/uinput.latency
+    echo "MEASURE bridged mouse report to first uinput event (real kernel, emulated): $(cat $W/uinput.latency)"
+}
+
+# The benchmark of button functions against the real /dev/uinput of this kernel, in the same
+# run against the pipe that stands in for it on machines without uinput.
+measure_bench() {
+    timeout 600 /opt/tc/bin/bench_mouse_uinput > $W/bench.out 2>&1
+    echo "MEASURE bench_mouse_uinput in the guest (status $?):"
+    sed 's/^/MEASURE   /' $W/bench.out
+}
+
 case_mouse_apply
 case_button_press
 case_mouse_removal
+case_uinput_functions
+[ "$MEASURE" = 1 ] && measure_bench

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Runs the programs' real hidraw code against our simulated devices on a real kernel HID
-# stack: builds a small guest (the Debian cloud kernel, busybox, our programs with their
-# libraries), boots it with qemu under software emulation, and checks the result line of
-# every case the guest prints on its serial console.
+# stack, and the mouse program's button functions through the kernel's uinput device: builds a
+# small guest (Debian's generic kernel, busybox, our programs with their libraries), boots it
+# with qemu under software emulation, and checks the result line of every case the guest
+# prints on its serial console.
 #
 # usage: run-kernel-test.sh BUILD_FOLDER SOURCE_FOLDER_OF_THIS_SCRIPT
 # Needs root on Debian: installs qemu-system-x86 and busybox-static when missing and
 # downloads the kernel package once into BUILD_FOLDER/kernel-guest/cache.
 # TC_KERNEL_TEST_VERBOSE=1 shows every program run of the guest with its output.
+# TC_KERNEL_TEST_MEASURE=1 also times the button functions through uinput in the guest and
+# prints the figures (lines starting with MEASURE); it adds a minute or more.
 set -euo pipefail
 
 build=$(realpath "$1")
@@ -23,6 +26,8 @@ bridge=$build/bin/tc-uhid-bridge
 relay=$build/bin/tc-uevent-relay
 watcher=$build/bin/tc-hid-watch
 caliperctl=$build/mouse-program/caliperctl
+input_watcher=$build/bin/tc-input-watch
+uinput_bench=$build/bench/bench_mouse_uinput
 
 fail() { echo "kernel test: $*" >&2; exit 1; }
 
@@ -42,9 +47,12 @@ ensure_packages() {
         fail "cannot install ${missing[*]}"
 }
 
-# The package that linux-image-cloud-amd64 points at, as the package lists know it.
+# The package that linux-image-amd64 points at, as the package lists know it. The generic
+# kernel, not the smaller cloud one: only it has the uinput and evdev modules that the
+# button-function case needs, and it reaches /init only about 3.5 s later under emulation,
+# so one boot serves every case.
 kernel_package_name() {
-    apt-cache depends linux-image-cloud-amd64 2>/dev/null |
+    apt-cache depends linux-image-amd64 2>/dev/null |
         awk '/Depends: linux-image-[0-9]/ { print $2; exit }'
 }
 
@@ -60,7 +68,7 @@ fetch_kernel() {
     if [ -z "$package" ]; then
         # No package lists (offline): take what an earlier run unpacked.
         package=$(basename "$(dirname "$(ls -t "$cache"/*/.unpacked 2>/dev/null | head -1)")")
-        [ "$package" != "." ] && [ -n "$package" ] || fail "cannot find the cloud kernel package"
+        [ "$package" != "." ] && [ -n "$package" ] || fail "cannot find the kernel package"
     fi
     kernel_dir=$cache/$package
     [ -e "$kernel_dir/.unpacked" ] && return 0
@@ -74,6 +82,11 @@ fetch_kernel() {
     [ -n "$deb" ] || fail "apt-get download $package failed"
     dpkg-deb -x "$deb" "$kernel_dir"
     rm -rf "$cache"/download
+    # The guest needs the kernel and a few HID and input modules: drop the rest (some 380 MB).
+    find "$kernel_dir"/lib/modules/*/kernel -mindepth 1 -maxdepth 1 ! -name drivers -exec rm -rf {} +
+    find "$kernel_dir"/lib/modules/*/kernel/drivers -mindepth 1 -maxdepth 1 \
+        ! -name hid ! -name input -exec rm -rf {} +
+    rm -rf "$kernel_dir"/usr
     touch "$kernel_dir/.unpacked"
     # Only the current kernel is kept.
     find "$cache" -mindepth 1 -maxdepth 1 ! -path "$kernel_dir" -exec rm -rf {} +
@@ -112,12 +125,13 @@ build_root() {
     ln -s busybox "$root/bin/sh"
     # The kernel opens it before /init runs; /init reopens it from devtmpfs in any case.
     mknod -m 600 "$root/dev/console" c 5 1 2>/dev/null || true
-    local version modules
+    local version drivers module
     version=$(ls "$kernel_dir/lib/modules" | head -1)
-    modules=$kernel_dir/lib/modules/$version/kernel/drivers/hid
-    for module in hid hid-generic uhid; do
-        [ -e "$modules/$module.ko" ] || fail "no $module.ko in $version"
-        cp "$modules/$module.ko" "$root/modules/"
+    drivers=$kernel_dir/lib/modules/$version/kernel/drivers
+    # None of them depends on another module but hid.
+    for module in hid/hid hid/hid-generic hid/uhid input/evdev input/misc/uinput; do
+        [ -e "$drivers/$module.ko" ] || fail "no $module.ko in $version"
+        cp "$drivers/$module.ko" "$root/modules/"
     done
     kernel_image=$(ls "$kernel_dir"/boot/vmlinuz-* | head -1)
 
@@ -134,12 +148,25 @@ build_root() {
         copy_program_folder "$build/mouse-program" /opt/tc/mouse-program
         cp "$here/guest-mouse-cases.sh" "$root/opt/tc/mouse-cases.sh"
     fi
-    printf 'HAVE_APPLY=%s\nHAVE_MOUSE=%s\nVERBOSE=%s\n' $have_apply $have_mouse \
-        "${TC_KERNEL_TEST_VERBOSE:-0}" > "$root/etc/tc-capabilities"
+    # Button functions through uinput: a build with libevdev has the reader and a caliperctl
+    # that says how it reaches the desktop.
+    local have_uinput=0 measure=0
+    if ((have_mouse)) && [ -x "$input_watcher" ] && has_command "$caliperctl" doctor; then
+        have_uinput=1
+        copy_with_libraries "$input_watcher" /opt/tc/bin/tc-input-watch
+        if [ "${TC_KERNEL_TEST_MEASURE:-0}" = 1 ] && [ -x "$uinput_bench" ]; then
+            measure=1
+            copy_with_libraries "$uinput_bench" /opt/tc/bin/bench_mouse_uinput
+        fi
+    fi
+    printf 'HAVE_APPLY=%s\nHAVE_MOUSE=%s\nHAVE_UINPUT=%s\nMEASURE=%s\nVERBOSE=%s\n' \
+        $have_apply $have_mouse $have_uinput $measure "${TC_KERNEL_TEST_VERBOSE:-0}" \
+        > "$root/etc/tc-capabilities"
     expected=(devices-one-node read-one-node devices-two-nodes identity-probe-8191 read-two-nodes
               second-pair no-permission hotplug-monitor search-during-churn udev-settle unplug-during-read)
     ((have_apply)) && expected+=(unplug-during-sync apply-memory-dump)
     ((have_mouse)) && expected+=(caliperctl-apply button-press mouse-removal)
+    ((have_uinput)) && expected+=(uinput-functions)
 
     printf 'root:x:0:0:root:/:/bin/sh\ntester:x:1000:1000:tester:/tmp:/bin/sh\n' > "$root/etc/passwd"
     printf 'root:x:0:\ntester:x:1000:\n' > "$root/etc/group"
@@ -155,7 +182,7 @@ mount -t tmpfs tmpfs /tmp
 chmod 1777 /tmp
 exec </dev/console >/dev/console 2>&1
 echo "GUEST-UP"
-for module in hid hid-generic uhid; do
+for module in hid hid-generic uhid evdev uinput; do
     insmod /modules/$module.ko || echo "insmod $module failed"
 done
 # No udev daemon here: the relay passes device events on to the programs' libudev monitors.
@@ -211,6 +238,7 @@ check() {
         fi
     done
     grep '^RESULT .* SKIP' "$log.txt" || true
+    grep '^MEASURE ' "$log.txt" || true
     grep -q '^CASES-DONE' "$log.txt" || { echo "the guest did not finish its cases"; failed=1; }
     if ((failed)); then
         echo "---- guest console ----"
