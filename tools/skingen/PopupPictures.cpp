@@ -44,7 +44,8 @@ constexpr PopupSet kMouseSets[] = {
     {"advanced menu", 200, 180, Outline::Rectangle},
     {"MacMenu/MacR", 140, 40, Outline::Rectangle},
     {"MacMenu/MacG", 140, 140, Outline::Rectangle},
-    {"MacMenu/Insert", 150, 80, Outline::Rectangle},
+    // Five rows: the two button cascades, the two movement cascades and modify value.
+    {"MacMenu/Insert", 150, 100, Outline::Rectangle},
     {"MacMenu/Insert2th", 150, 120, Outline::Rectangle},
 };
 
