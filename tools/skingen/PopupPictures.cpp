@@ -31,7 +31,8 @@ constexpr PopupSet kKeyboardSets[] = {
     {"more", 150, 90, Outline::Chamfered},
     {"MacMenu/MacR", 120, 40, Outline::Chamfered},
     {"MacMenu/MacG", 120, 140, Outline::Chamfered},
-    {"MacMenu/Insert", 140, 140, Outline::Chamfered},
+    // Wide enough for the longest entry of the event menu, "Insert pointer move".
+    {"MacMenu/Insert", 170, 140, Outline::Chamfered},
     {"MacMenu/Insert2th", 150, 120, Outline::Rectangle},
     {"MacMenu/Insert3th", 150, 80, Outline::Rectangle},
     {"advanced menu", 180, 180, Outline::Rectangle},

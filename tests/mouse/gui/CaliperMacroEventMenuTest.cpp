@@ -228,18 +228,27 @@ TEST_F(CaliperEventMenu, EventLineMenuChangesKeysAndPausesAndDeletes) {
     ASSERT_EQ(lineMenu->actions().size(), 2);
     lineMenu->actions()[0]->trigger();
     lineMenu->close();
-    QPointer<caliper::CDialogGetKey> dialog;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = m_window->findChild<caliper::CDialogGetKey*>()) != nullptr; }, 5000))
+    QPointer<caliper::CDialogGetKey> first;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (first = m_window->findChild<caliper::CDialogGetKey*>()) != nullptr; }, 5000))
         << "change key on a key line opened the key capture";
-    EXPECT_EQ(dialog->key(), kA) << "the capture starts on the event's key";
+    EXPECT_EQ(first->key(), kA) << "the capture starts on the event's key";
+
+    // Change key on the down line while the first dialog is open: the new dialog replaces it.
+    lineMenu = rightClick(0);
+    ASSERT_NE(lineMenu, nullptr);
+    lineMenu->actions()[0]->trigger();
+    lineMenu->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 5000)) << "the first dialog gave way";
+    QPointer<caliper::CDialogGetKey> dialog = m_window->findChild<caliper::CDialogGetKey*>();
+    ASSERT_NE(dialog, nullptr) << "the second dialog is open";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, 56, 0x62, 0);
     QCoreApplication::sendEvent(dialog.data(), &press);
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, 56, 0x62, 0);
     QCoreApplication::sendEvent(dialog.data(), &up);
     QTest::mouseClick(dialog.data(), Qt::LeftButton, {}, QRect(170, 270, 120, 40).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return record().code[2] == kB; }, 5000)) << "the key reached the event";
-    EXPECT_EQ(record().code[0], kB) << "the down of the released key follows";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return record().code[0] == kB; }, 5000)) << "the key reached the event";
+    EXPECT_EQ(record().code[2], kB) << "the up that releases the key follows";
     EXPECT_EQ(line(4).toStdString(), "B") << "the macro was shown again";
 
     // A pause line is edited in place.
