@@ -198,6 +198,19 @@ TEST_F(TesselEventMenu, DoubleClickEditsAPauseLineAndTooLongAPauseWarns) {
     EXPECT_EQ(events().editor(), nullptr);
 }
 
+// While a macro is recorded the event-menu button is refused with the recording warning, and a
+// double click on a pause starts no edit.
+TEST_F(TesselEventMenu, NoEventMenuWhileRecording) {
+    openMacro();
+    m_window->setRecording(true);
+    events().setCurrentRow(1);
+    click(macroCentre(skin::kbmacro::EventMenu));
+    EXPECT_EQ(menus().popup(), nullptr);
+    ASSERT_FALSE(m_warnings.empty());
+    EXPECT_EQ(m_warnings.back(), m_window->model().tipTexts().at(27));
+    m_window->setRecording(false);
+}
+
 TEST_F(TesselEventMenuChinese, EventMenuAndEditInChinese) {
     openMacro();
     skin::CMenuDlg* menu = openMenuOn(2);

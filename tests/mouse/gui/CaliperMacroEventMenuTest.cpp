@@ -4,6 +4,7 @@
 // (test-data/caliper-pages-shots/).
 #include "CaliperProgramFolder.h"
 
+#include "common/keys/TextTables.h"
 #include "common/macropage/gui/MacroEventMenus.h"
 #include "common/macropage/gui/MacroPageView.h"
 #include "common/macros/MouseMacroEvents.h"
@@ -217,6 +218,17 @@ TEST_F(CaliperEventMenu, InsertCascadesAndModifyValue) {
         choose(menu, 5);
         EXPECT_EQ(events().editor(), nullptr);
     }
+}
+
+// While a macro is recorded the event-menu control answers with the recording-busy message.
+TEST_F(CaliperEventMenu, NoEventMenuWhileRecording) {
+    openMacro(true);
+    page().setRecording(true);
+    events().setCurrentRow(0);
+    click(page().controlRect(caliper::MacroPageSlot::kEventMenuControl).center());
+    EXPECT_EQ(menus().popup(), nullptr);
+    EXPECT_EQ(m_messages, std::vector<std::string>{m_window->texts().text(keys::TextList::TipName, 26)});
+    page().setRecording(false);
 }
 
 // The event line menu: change key through the capture dialog (its down and up both take the
