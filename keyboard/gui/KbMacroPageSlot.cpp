@@ -82,7 +82,7 @@ void KbMacroPageSlot::load() {
         m_view = std::make_unique<macropage::MacroPageView>(skin::PopupProgram::Keyboard,
                                                             m_host.window(), std::move(hooks));
         m_events = std::make_unique<macropage::MacroEventMenus>(
-            *m_view, macropage::EventMenuSet::Keyboard, m_host.window(), eventMenuHooks());
+            *m_view, m_model->rules().eventMenus, m_host.window(), eventMenuHooks());
     }
     m_view->place(m_layout.macroList(), m_layout.eventList(), m_layout.repeatRect);
     m_view->setState(m_model.get());

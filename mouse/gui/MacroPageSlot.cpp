@@ -68,7 +68,7 @@ void MacroPageSlot::load(skin::SkinReportSink* sink) {
         m_view = std::make_unique<macropage::MacroPageView>(skin::PopupProgram::Mouse,
                                                             *m_host.window(), std::move(hooks));
         m_events = std::make_unique<macropage::MacroEventMenus>(
-            *m_view, macropage::EventMenuSet::Mouse, *m_host.window(), eventMenuHooks());
+            *m_view, m_model->rules().eventMenus, *m_host.window(), eventMenuHooks());
     }
     m_view->place(skin::rectFromFields(file.read("MACRODISPLAY", 1)),
                   skin::rectFromFields(file.read("MACRODISPLAY", 2)),
