@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <type_traits>
 
 namespace macropage {
 
@@ -385,6 +386,52 @@ bool MacroPageModel<Format>::recordKey(bool down, uint8_t virtualKey, macros::Ma
     if (notice)
         *notice = result.notice;
     return result.recorded;
+}
+
+template <class Format>
+EventResult MacroPageModel<Format>::eventCommand(const EventCommand& command, int selectedLine,
+                                                 bool ledAllowed) {
+    Record* record = currentRecord();
+    if (!record || m_recording || locked())
+        return {};
+    EventResult result = runEventCommand(*record, command, selectedLine, ledAllowed);
+    if (result.captureKey >= 0)
+        m_capture = {m_macro, selectedLine / 2, static_cast<uint8_t>(result.captureKey)};
+    return result;
+}
+
+template <class Format>
+macros::MacroNotice MacroPageModel<Format>::eventEdited(int line, std::string_view text) {
+    Record* record = currentRecord();
+    if (!record || m_recording || locked())
+        return {};
+    return macros::applyEditedText(*record, line, text);
+}
+
+template <class Format> int MacroPageModel<Format>::doubleClickEdit(int line) const {
+    const Record* record = currentRecord();
+    if (!record || m_recording || locked() || !m_rules.doubleClickEditsPause)
+        return kNoLine;
+    return isPauseLine(*record, line) ? line : kNoLine;
+}
+
+template <class Format> bool MacroPageModel<Format>::keyCaptured(uint8_t key) {
+    const KeyCapture capture = m_capture;
+    m_capture = {};
+    Record* record = currentRecord();
+    if constexpr (std::is_same_v<Record, macros::MouseMacro>) {
+        // The dialog stays open while the user goes on: the key is written only when the
+        // event it was opened for is still the one on show.
+        if (!record || m_recording || key == 0 || capture.macro != m_macro ||
+            capture.event < 0 || capture.event >= record->eventCount ||
+            record->code[static_cast<size_t>(capture.event)] != capture.key)
+            return false;
+        return writeCapturedKey(*record, capture.event, key);
+    } else {
+        (void)record;
+        (void)key;
+        return false;
+    }
 }
 
 template class MacroPageModel<macros::KbGroupFormat>;

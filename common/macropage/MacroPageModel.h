@@ -81,6 +81,15 @@ class MacroPageState {
     // A key event of the keyboard grab; true when it added an event to the macro.
     virtual bool recordKey(bool down, uint8_t virtualKey,
                            macros::MacroNotice* notice = nullptr) = 0;
+    // An event menu's command on the macro on show, given the event list's selected line.
+    virtual EventResult eventCommand(const EventCommand& command, int selectedLine,
+                                     bool ledAllowed = true) = 0;
+    // The in-place edit of an event line ended with this text.
+    virtual macros::MacroNotice eventEdited(int line, std::string_view text) = 0;
+    // The line whose in-place edit a double click on it starts, or -1.
+    virtual int doubleClickEdit(int line) const = 0;
+    // The key capture confirmed a key for the event it was opened for; true when written.
+    virtual bool keyCaptured(uint8_t key) = 0;
 };
 
 // The state of a macro page apart from its widgets: the group-and-macro list with its expand
@@ -172,6 +181,13 @@ template <class Format> class MacroPageModel final : public MacroPageState {
     // saves what was recorded (keyboard) or drops it (mouse).
     std::function<void(bool countAndSave)> stopRecording;
 
+    // The event menus. Nothing changes while recording or in a locked group.
+    EventResult eventCommand(const EventCommand& command, int selectedLine,
+                             bool ledAllowed = true) override;
+    macros::MacroNotice eventEdited(int line, std::string_view text) override;
+    int doubleClickEdit(int line) const override;
+    bool keyCaptured(uint8_t key) override;
+
     // Clamps a typed repeat count: below 1 (or not a number) is 1, above 65535 is 65535.
     static int clampRepeat(std::string_view text, bool lowerBound);
 
@@ -190,6 +206,12 @@ template <class Format> class MacroPageModel final : public MacroPageState {
     std::string m_fieldText; // the mouse's field, taken when the macro is left
     bool m_recording = false;
     std::unique_ptr<macros::MacroRecorder<Record>> m_recorder;
+    // The event a key capture was opened for: macro, event index and the key it had.
+    struct KeyCapture {
+        int macro = -1;
+        int event = -1;
+        uint8_t key = 0;
+    } m_capture;
 };
 
 extern template class MacroPageModel<macros::KbGroupFormat>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/macropage/MacroEventMenu.h"
 #include "common/macros/MacroNotice.h"
 #include "common/macros/MacroRecorder.h"
 
@@ -27,6 +28,9 @@ struct MacroPageRules {
     // Recording in a locked group (keyboard).
     macros::MacroNotice lockedRecord;
     macros::RecorderLimits limits;
+    // The event menus of the program and whether a double click on a pause line edits it.
+    EventMenuSet eventMenus = EventMenuSet::Keyboard;
+    bool doubleClickEditsPause = true;
 
     static MacroPageRules keyboard() {
         MacroPageRules rules;
@@ -45,6 +49,8 @@ struct MacroPageRules {
         rules.listClickSavesRecording = false;
         rules.recordingBusy = macros::MacroNotice::tipName(26);
         rules.limits = macros::RecorderLimits::mouse();
+        rules.eventMenus = EventMenuSet::Mouse;
+        rules.doubleClickEditsPause = false;
         return rules;
     }
 };

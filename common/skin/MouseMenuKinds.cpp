@@ -102,7 +102,9 @@ PopupGeometry mouseMenuGeometry(int kind, QSize mask) {
     case 10: geometry.rowHeight = mask.height() / 5; geometry.visibleRows = 5; break;
     case 11: geometry.rowHeight = 20; geometry.visibleRows = 7; break;
     case 12: case 13: geometry.rowHeight = 20; geometry.visibleRows = mask.height() / 20; break;
-    case 14: geometry.rowHeight = 20; geometry.visibleRows = 4; break;
+    // The event menu shows its fifth row, modify value, below the four cascade rows: with
+    // four rows only that entry could never be chosen.
+    case 14: geometry.rowHeight = 20; geometry.visibleRows = 5; break;
     default: return {};
     }
     geometry.visibleHeight = geometry.rowHeight * geometry.visibleRows;

@@ -1,7 +1,10 @@
 #include "keyboard/gui/KbMacroPageSlot.h"
 
+#include "common/macropage/gui/MacroEventMenus.h"
 #include "common/macropage/gui/MacroPageView.h"
+#include "common/macros/KbMacroEvents.h"
 #include "keyboard/app/KbAppModel.h"
+#include "platform/ui/InterfaceFonts.h"
 
 #include <QPainter>
 
@@ -78,9 +81,25 @@ void KbMacroPageSlot::load() {
         };
         m_view = std::make_unique<macropage::MacroPageView>(skin::PopupProgram::Keyboard,
                                                             m_host.window(), std::move(hooks));
+        m_events = std::make_unique<macropage::MacroEventMenus>(
+            *m_view, m_model->rules().eventMenus, m_host.window(), eventMenuHooks());
     }
     m_view->place(m_layout.macroList(), m_layout.eventList(), m_layout.repeatRect);
     m_view->setState(m_model.get());
+}
+
+macropage::MacroEventMenus::Hooks KbMacroPageSlot::eventMenuHooks() {
+    macropage::MacroEventMenus::Hooks hooks;
+    hooks.popupContext = [this] {
+        skin::PopupContext context;
+        context.skinFolder = m_host.model().skinRoot();
+        context.mainFont = m_host.fonts().main();
+        context.smallFont = m_host.fonts().small();
+        return context;
+    };
+    hooks.texts = [this] { return &m_host.model().texts(); };
+    hooks.ledAllowed = [this] { return macros::ledEventsAllowed(m_host.model().settings().ledMode); };
+    return hooks;
 }
 
 void KbMacroPageSlot::shown(bool visible) {
@@ -115,6 +134,12 @@ void KbMacroPageSlot::press(const KbHits& hits, QPoint) {
         return;
     if (hits.macro == skin::kbmacro::RecordButton) {
         m_view->toggleRecording();
+        return;
+    }
+    if (hits.macro == skin::kbmacro::EventMenu) {
+        if (skin::kbmacro::EventMenu < m_layout.layout.size())
+            m_events->openEventMenu(
+                m_layout.layout.rects[static_cast<size_t>(skin::kbmacro::EventMenu)].toQRect());
         return;
     }
     if (hits.macro == skin::kbmacro::NewMacro || hits.macro == skin::kbmacro::DeleteMacro) {

@@ -2,6 +2,7 @@
 
 #include "common/keys/MacVkAndText.h"
 #include "common/macropage/MacroPageModel.h"
+#include "common/macropage/gui/MacroEventMenus.h"
 #include "common/skin/KeyboardPageLayouts.h"
 #include "keyboard/gui/KbPage.h"
 
@@ -9,6 +10,7 @@
 
 namespace macropage {
 class MacroPageView;
+class MacroEventMenus;
 }
 
 namespace tessel {
@@ -29,15 +31,19 @@ public:
     const skin::KeyboardMacroLayout& layout() const { return m_layout; }
     macropage::KbMacroPageModel* model() { return m_model.get(); }
     macropage::MacroPageView* view() { return m_view.get(); }
+    macropage::MacroEventMenus* eventMenus() { return m_events.get(); }
     // Writes the macro on show to its group file (before every write to the keyboard).
     void saveSelectedMacro();
 
 private:
+    macropage::MacroEventMenus::Hooks eventMenuHooks();
+
     skin::KeyboardMacroLayout m_layout;
     std::unique_ptr<keys::MacVkAndText> m_keys;
     std::unique_ptr<macros::KbMacroLibrary> m_library;
     std::unique_ptr<macropage::KbMacroPageModel> m_model;
     std::unique_ptr<macropage::MacroPageView> m_view;
+    std::unique_ptr<macropage::MacroEventMenus> m_events;
 };
 
 } // namespace tessel

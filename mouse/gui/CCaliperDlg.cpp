@@ -199,6 +199,14 @@ CDialogGetKey* CCaliperDlg::openKeyCapture(uint8_t key) {
     return dialog;
 }
 
+// One capture at a time: a dialog still open for an earlier event gives way to the new one,
+// so that two dialogs never hold the keyboard.
+void CCaliperDlg::captureKey(uint8_t key) {
+    for (CDialogGetKey* open : findChildren<CDialogGetKey*>())
+        open->close();
+    openKeyCapture(key);
+}
+
 QString CCaliperDlg::buttonLabel(int button) const { return m_buttons->buttonLabel(button); }
 
 void CCaliperDlg::closeToTray() {

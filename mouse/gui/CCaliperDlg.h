@@ -80,6 +80,7 @@ public:
     QWidget* window() override { return this; }
     bool pageShown(const MousePage* page) const override;
     void repaint(const QRegion& area) override;
+    void captureKey(uint8_t key) override;
 
     // What tests look at.
     const MouseMainLayout& mainLayout() const { return m_main; }

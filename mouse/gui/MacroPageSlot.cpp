@@ -5,6 +5,7 @@
 #include "common/macropage/gui/MacroPageView.h"
 #include "common/skin/SkinRecordFile.h"
 #include "mouse/app/MouseSession.h"
+#include "mouse/gui/MouseMenuTexts.h"
 #include "mouse/gui/MouseMessageBox.h"
 
 #include <QPainter>
@@ -66,12 +67,29 @@ void MacroPageSlot::load(skin::SkinReportSink* sink) {
         };
         m_view = std::make_unique<macropage::MacroPageView>(skin::PopupProgram::Mouse,
                                                             *m_host.window(), std::move(hooks));
+        m_events = std::make_unique<macropage::MacroEventMenus>(
+            *m_view, m_model->rules().eventMenus, *m_host.window(), eventMenuHooks());
     }
     m_view->place(skin::rectFromFields(file.read("MACRODISPLAY", 1)),
                   skin::rectFromFields(file.read("MACRODISPLAY", 2)),
                   skin::rectFromFields(file.read("EDIT", 1)));
     m_view->setState(m_model.get());
     m_view->setVisible(m_host.pageShown(this));
+}
+
+macropage::MacroEventMenus::Hooks MacroPageSlot::eventMenuHooks() {
+    macropage::MacroEventMenus::Hooks hooks;
+    hooks.popupContext = [this] {
+        skin::PopupContext context;
+        context.skinFolder = m_host.skinFolder();
+        context.mainFont = m_host.font();
+        return context;
+    };
+    hooks.texts = [this] { return &m_host.texts(); };
+    hooks.eventMenuRows = [this] { return macroEventMenuRows(m_host.english()); };
+    hooks.eventLineRows = [this] { return macroEventLineRows(m_host.english()); };
+    hooks.captureKey = [this](uint8_t key) { m_host.captureKey(key); };
+    return hooks;
 }
 
 void MacroPageSlot::enter() {
@@ -102,6 +120,10 @@ bool MacroPageSlot::press(int index, QPoint) {
         m_view->toggleRecording();
         return false;
     }
+    if (index == kEventMenuControl && index < m_table.size()) {
+        m_events->openEventMenu(m_table.rects[static_cast<size_t>(index)].toQRect());
+        return false;
+    }
     if (index == kCountModeControl || index == kHeldModeControl) {
         m_model->pressMode(index == kCountModeControl ? 1 : 2);
         m_view->refreshEvents();
@@ -114,6 +136,8 @@ bool MacroPageSlot::onMessage(const ui::WindowMessage& message) {
     if (message.message != 0x7EB)
         return false;
     m_capturedKey = static_cast<int>(message.wParam & 0xFF);
+    if (m_events)
+        m_events->keyCaptured(static_cast<uint8_t>(m_capturedKey));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/macropage/MacroPageModel.h"
+#include "common/macropage/gui/MacroEventMenus.h"
 #include "mouse/gui/MousePage.h"
 
 #include <memory>
@@ -17,6 +18,7 @@ class MacroPageSlot : public MousePage {
 public:
     static constexpr int kRecords = 23;
     static constexpr int kRecordControl = 2;
+    static constexpr int kEventMenuControl = 3;
     static constexpr int kCountModeControl = 4; // repeat-count mode (1) on or off
     static constexpr int kHeldModeControl = 5;  // repeat-while-held mode (2) on or off
 
@@ -32,20 +34,24 @@ public:
     // of the macro editor sets it.
     bool recording() const { return m_recording; }
     void setRecording(bool recording) { m_recording = recording; }
-    // The key capture dialog's confirm (message 0x7EB) arrives here; the macro editor writes
-    // the key into its selected event.
+    // The key capture dialog's confirm (message 0x7EB) arrives here; the key is written into
+    // the event the dialog was opened for.
     bool onMessage(const ui::WindowMessage& message) override;
     int lastCapturedKey() const { return m_capturedKey; }
+    macropage::MacroEventMenus* eventMenus() { return m_events.get(); }
 
     macropage::MouseMacroPageModel* model() { return m_model.get(); }
     macropage::MacroPageView* view() { return m_view.get(); }
 
 private:
+    macropage::MacroEventMenus::Hooks eventMenuHooks();
+
     int m_capturedKey = -1;
     bool m_recording = false;
     std::unique_ptr<macros::MouseMacroLibrary> m_library;
     std::unique_ptr<macropage::MouseMacroPageModel> m_model;
     std::unique_ptr<macropage::MacroPageView> m_view;
+    std::unique_ptr<macropage::MacroEventMenus> m_events;
 };
 
 } // namespace caliper

@@ -18,4 +18,17 @@ std::vector<std::string> functionMenuRows(const std::vector<std::string>& functi
     return rows;
 }
 
+std::vector<std::string> macroEventMenuRows(bool english) {
+    if (english)
+        return {"Insert before \u25B8", "Insert after \u25B8", "Move X \u25B8", "Move Y \u25B8",
+                "Modify value"};
+    return {"在前插入 \u25B8", "在后插入 \u25B8", "X 移动 \u25B8", "Y 移动 \u25B8", "修改数值"};
+}
+
+std::vector<std::string> macroEventLineRows(bool english) {
+    if (english)
+        return {"Change key or value", "Delete event"};
+    return {"修改按键或数值", "删除事件"};
+}
+
 } // namespace caliper

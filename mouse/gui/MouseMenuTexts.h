@@ -11,4 +11,11 @@ namespace caliper {
 // empty rows.
 std::vector<std::string> functionMenuRows(const std::vector<std::string>& functionNames, bool english);
 
+// The rows of the macro page's event menu: the two button cascades (before and after the
+// selected event), the two movement cascades and modify value. The language files carry no
+// texts for them, so they are kept here for both interface languages.
+std::vector<std::string> macroEventMenuRows(bool english);
+// The menu of an event line: change key or value, delete event.
+std::vector<std::string> macroEventLineRows(bool english);
+
 } // namespace caliper

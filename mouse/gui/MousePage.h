@@ -38,6 +38,9 @@ public:
     virtual bool pageShown(const class MousePage* page) const = 0;
     // Repaints part of the window (an empty region: all of it).
     virtual void repaint(const QRegion& area) = 0;
+    // Opens the key capture dialog on a key (device key code); its confirm comes back as
+    // message 0x7EB.
+    virtual void captureKey(uint8_t key) = 0;
 };
 
 // One page of the main window: its own control table from its layout file, its pictures, its

@@ -31,7 +31,8 @@ constexpr PopupSet kKeyboardSets[] = {
     {"more", 150, 90, Outline::Chamfered},
     {"MacMenu/MacR", 120, 40, Outline::Chamfered},
     {"MacMenu/MacG", 120, 140, Outline::Chamfered},
-    {"MacMenu/Insert", 140, 140, Outline::Chamfered},
+    // Wide enough for the longest entry of the event menu, "Insert pointer move".
+    {"MacMenu/Insert", 170, 140, Outline::Chamfered},
     {"MacMenu/Insert2th", 150, 120, Outline::Rectangle},
     {"MacMenu/Insert3th", 150, 80, Outline::Rectangle},
     {"advanced menu", 180, 180, Outline::Rectangle},
@@ -44,7 +45,8 @@ constexpr PopupSet kMouseSets[] = {
     {"advanced menu", 200, 180, Outline::Rectangle},
     {"MacMenu/MacR", 140, 40, Outline::Rectangle},
     {"MacMenu/MacG", 140, 140, Outline::Rectangle},
-    {"MacMenu/Insert", 150, 80, Outline::Rectangle},
+    // Five rows: the two button cascades, the two movement cascades and modify value.
+    {"MacMenu/Insert", 150, 100, Outline::Rectangle},
     {"MacMenu/Insert2th", 150, 120, Outline::Rectangle},
 };
 

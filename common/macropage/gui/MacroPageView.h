@@ -63,6 +63,7 @@ class MacroPageView : public QObject, public ui::MessageReceiver {
 
     // The model of the current language (the window rebuilds it after a switch).
     void setState(MacroPageState* state);
+    MacroPageState* state() const { return m_state; }
     void place(const skin::SkinRect& macroList, const skin::SkinRect& eventList,
                const skin::SkinRect& repeatField);
     void setVisible(bool visible);

@@ -251,6 +251,8 @@ TEST(MouseKinds, MessagesOfTheMacroPageMenus) {
     }
     EXPECT_EQ(data.stored, 2);
     EXPECT_FALSE(mouseMenuClick(14, 3, data).acted) << "rows 1-4 of kind 14 open cascades";
+    EXPECT_EQ(mouseMenuGeometry(14, {150, 100}), (PopupGeometry{150, 20, 100, 5}))
+        << "the fifth row of the event menu, modify value, shows and can be chosen";
     EXPECT_EQ(mouseMenuGeometry(0, {200, 280}), (PopupGeometry{200, 28, 281, 10}));
 }
 
