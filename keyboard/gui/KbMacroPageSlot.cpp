@@ -2,6 +2,7 @@
 
 #include "common/macropage/gui/MacroPageView.h"
 #include "keyboard/app/KbAppModel.h"
+#include "keyboard/gui/LedDetailView.h"
 
 #include <QPainter>
 
@@ -38,6 +39,8 @@ void KbMacroPageSlot::load() {
         m_model->saveCurrent();
     if (m_view)
         m_view->setState(nullptr);
+    if (m_ledDetail)
+        m_ledDetail->setModel(nullptr);
     m_model.reset();
     m_library.reset();
     m_keys =
@@ -79,13 +82,25 @@ void KbMacroPageSlot::load() {
         m_view = std::make_unique<macropage::MacroPageView>(skin::PopupProgram::Keyboard,
                                                             m_host.window(), std::move(hooks));
     }
+    if (!m_ledDetail)
+        m_ledDetail = std::make_unique<LedDetailView>(m_host, *m_view);
     m_view->place(m_layout.macroList(), m_layout.eventList(), m_layout.repeatRect);
+    if (skin::kbmacro::LedList < m_layout.layout.size())
+        m_ledDetail->place(m_layout.layout.rects[static_cast<size_t>(skin::kbmacro::LedList)]);
     m_view->setState(m_model.get());
+    m_ledDetail->setModel(m_model.get());
 }
 
 void KbMacroPageSlot::shown(bool visible) {
     if (m_view)
         m_view->setVisible(visible);
+    // The lighting mode may have changed on the lighting page meanwhile.
+    if (m_ledDetail)
+        m_ledDetail->setPageVisible(visible);
+}
+
+bool KbMacroPageSlot::onMessage(const ui::WindowMessage& message) {
+    return m_ledDetail && m_ledDetail->menuChosen(message);
 }
 
 void KbMacroPageSlot::saveSelectedMacro() {

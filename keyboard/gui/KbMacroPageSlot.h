@@ -13,6 +13,8 @@ class MacroPageView;
 
 namespace tessel {
 
+class LedDetailView;
+
 // The macro page: the painted buttons of its layout and the shared macro page (lists, repeat
 // field) on the macro folder of the current language.
 class KbMacroPageSlot final : public KbPage {
@@ -25,10 +27,13 @@ public:
     void paint(QPainter& painter, const KbHits& hits, bool leftDown) override;
     void press(const KbHits& hits, QPoint point) override;
     void shown(bool visible) override;
+    // The choices of the LED detail list's effect and colour menus.
+    bool onMessage(const ui::WindowMessage& message) override;
 
     const skin::KeyboardMacroLayout& layout() const { return m_layout; }
     macropage::KbMacroPageModel* model() { return m_model.get(); }
     macropage::MacroPageView* view() { return m_view.get(); }
+    LedDetailView* ledDetail() { return m_ledDetail.get(); }
     // Writes the macro on show to its group file (before every write to the keyboard).
     void saveSelectedMacro();
 
@@ -38,6 +43,7 @@ private:
     std::unique_ptr<macros::KbMacroLibrary> m_library;
     std::unique_ptr<macropage::KbMacroPageModel> m_model;
     std::unique_ptr<macropage::MacroPageView> m_view;
+    std::unique_ptr<LedDetailView> m_ledDetail;
 };
 
 } // namespace tessel
