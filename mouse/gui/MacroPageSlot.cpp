@@ -95,6 +95,14 @@ void MacroPageSlot::leave() {
         m_view->setVisible(false);
 }
 
+void MacroPageSlot::saveBeforeApply() {
+    if (!m_model || !m_model->hasMacro() || m_model->recording() || !m_host.pageShown(this))
+        return;
+    const macros::MacroNotice saved = m_model->leaveMacro();
+    if (saved && m_view)
+        m_view->notify(saved);
+}
+
 bool MacroPageSlot::press(int index, QPoint) {
     if (!m_model || !m_model->hasMacro())
         return false;

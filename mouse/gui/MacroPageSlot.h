@@ -36,6 +36,9 @@ public:
     // the key into its selected event.
     bool onMessage(const ui::WindowMessage& message) override;
     int lastCapturedKey() const { return m_capturedKey; }
+    // Before the profile is sent: while the page shows a macro, that macro is saved with the
+    // repeat count of its field. Not during a recording, whose record is still being filled.
+    void saveBeforeApply();
 
     macropage::MouseMacroPageModel* model() { return m_model.get(); }
     macropage::MacroPageView* view() { return m_view.get(); }

@@ -590,6 +590,44 @@ TEST_F(CaliperPagesTest, MacroPageShowsGroupsMacrosAndTakesTheFieldOnLeaving) {
     }
 }
 
+// Applying the profile saves the macro the page shows first, with the count typed into its
+// field, so that the mouse's buttons get the macro as the user sees it.
+TEST_F(CaliperPagesTest, ApplySavesTheMacroOnShowFirst) {
+    start();
+    caliper::MacroPageSlot& page = m_window->macroPage();
+    macropage::MacroPageView& view = *page.view();
+    click(shared(11));
+    auto& model = *page.model();
+    if (model.selectedLine() != 0)
+        model.click(0);
+    if (!model.expanded(0))
+        model.click(0);
+    model.click(1);
+    view.refresh();
+    ASSERT_TRUE(model.hasMacro());
+    if (model.mode() != 1)
+        click(page.controlRect(caliper::MacroPageSlot::kCountModeControl).center());
+    ASSERT_TRUE(view.repeatField().isEnabled());
+    view.repeatField().setFocus();
+    view.repeatField().selectAll();
+    QTest::keyClicks(&view.repeatField(), "7");
+    ASSERT_EQ(view.repeatField().text(), "7");
+
+    const keys::MacVkAndText keyTable(keys::CallerKind::Mouse, 1);
+    const auto savedCount = [&] {
+        macros::MouseMacroLibrary reader(m_window->session().macroFolder(), {}, keyTable);
+        reader.loadGroupList();
+        reader.loadGroup(0);
+        return static_cast<int>(reader.record(0).repeatCount);
+    };
+    ASSERT_NE(savedCount(), 7) << "the field alone saves nothing";
+    const int before = setFeatures();
+    click(shared(3)); // apply
+    EXPECT_GT(setFeatures(), before) << "the profile was sent";
+    EXPECT_EQ(savedCount(), 7) << "the macro on show was saved before the profile went out";
+    EXPECT_EQ(page.model()->currentMacro(), 0) << "the macro stays on show";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
