@@ -10,6 +10,11 @@ namespace tessel {
 
 namespace {
 
+std::string uniqueName(const std::vector<std::string>& names, int entry) {
+    return entry >= 0 && entry < static_cast<int>(names.size()) ? names[static_cast<size_t>(entry)]
+                                                                : std::string();
+}
+
 int modeOfButton(int record) {
     switch (record) {
     case skin::kbmacro::ModeTwo:
@@ -58,8 +63,19 @@ void KbMacroPageSlot::load() {
     if (!m_view) {
         macropage::MacroPageView::Hooks hooks;
         hooks.naming = [this] {
-            return macros::EventNaming{m_keys.get(), "Left button", "Right button",
-                                       "Middle button"};
+            const std::vector<std::string> names = m_host.model().uniqueNames();
+            return macros::EventNaming{m_keys.get(), uniqueName(names, 74), uniqueName(names, 75),
+                                       uniqueName(names, 76)};
+        };
+        hooks.menuTexts = [this](macropage::ListMenu menu) {
+            const std::vector<std::string> names = m_host.model().uniqueNames();
+            const std::vector<int> entries = menu == macropage::ListMenu::Group
+                                                 ? std::vector<int>{91, 92, 93, 94, 95, 96, 97}
+                                                 : std::vector<int>{85, 70};
+            std::vector<std::string> texts;
+            for (int entry : entries)
+                texts.push_back(uniqueName(names, entry));
+            return texts;
         };
         hooks.notify = [this](const macros::MacroNotice& notice) {
             const std::vector<std::string> texts = m_host.model().tipTexts();

@@ -5,6 +5,7 @@
 #include "common/macropage/gui/MacroPageView.h"
 #include "common/skin/SkinRecordFile.h"
 #include "mouse/app/MouseSession.h"
+#include "mouse/gui/MouseMenuTexts.h"
 #include "mouse/gui/MouseMessageBox.h"
 
 #include <QPainter>
@@ -46,8 +47,14 @@ void MacroPageSlot::load(skin::SkinReportSink* sink) {
     if (!m_view) {
         macropage::MacroPageView::Hooks hooks;
         hooks.naming = [this] {
-            return macros::EventNaming{&m_host.session().keyTable(), "Left button", "Right button",
-                                       "Middle button"};
+            const keys::TextTables& texts = m_host.texts();
+            return macros::EventNaming{&m_host.session().keyTable(),
+                                       texts.text(keys::TextList::UniqueName, 37),
+                                       texts.text(keys::TextList::UniqueName, 38),
+                                       texts.text(keys::TextList::UniqueName, 39)};
+        };
+        hooks.menuTexts = [this](macropage::ListMenu menu) {
+            return macroListMenuRows(menu == macropage::ListMenu::Group, m_host.english());
         };
         hooks.notify = [this](const macros::MacroNotice& notice) {
             const keys::TextTables& texts = m_host.texts();

@@ -11,4 +11,9 @@ namespace caliper {
 // empty rows.
 std::vector<std::string> functionMenuRows(const std::vector<std::string>& functionNames, bool english);
 
+// The entries of the macro page's group menu (groupMenu) or macro menu, in the interface
+// language. The mouse's language files carry no texts for them: like the program's other
+// menus, they come with the program in both languages.
+std::vector<std::string> macroListMenuRows(bool groupMenu, bool english);
+
 } // namespace caliper
