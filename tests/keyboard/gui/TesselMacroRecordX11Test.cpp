@@ -15,6 +15,12 @@ namespace {
 
 using xrecording::xdotool;
 
+// The window with a program folder of its own: the offscreen page tests may run meanwhile.
+class TesselMacroX11 : public TesselPages {
+protected:
+    TesselMacroX11() : TesselPages("1", "tessel-macro-x11") {}
+};
+
 // The first macro of the first group on show, chosen through the page's model: these tests
 // are about the keyboard, not the list.
 void openFirstMacro(tessel::KbMacroPageSlot& page) {
@@ -38,7 +44,7 @@ bool clickAt(const QWidget& widget, QPoint at, int button) {
                     QString::number(button)});
 }
 
-TEST_F(TesselPages, RecordsRealKeysIntoTheMacroAndSavesThem) {
+TEST_F(TesselMacroX11, RecordsRealKeysIntoTheMacroAndSavesThem) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "needs an X server";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get())) << "the window showed";
@@ -82,7 +88,7 @@ TEST_F(TesselPages, RecordsRealKeysIntoTheMacroAndSavesThem) {
 }
 
 // The keyboard keeps 100 events of a recording; the 101st key event is dropped silently.
-TEST_F(TesselPages, HundredAndFirstEventIsDropped) {
+TEST_F(TesselMacroX11, HundredAndFirstEventIsDropped) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "needs an X server";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get())) << "the window showed";
@@ -115,7 +121,7 @@ TEST_F(TesselPages, HundredAndFirstEventIsDropped) {
 
 // A right click on a macro opens the macro menu; its rename entry opens the in-place edit,
 // which takes the typed name and Return.
-TEST_F(TesselPages, RenameFromTheMacroMenuTakesTypedText) {
+TEST_F(TesselMacroX11, RenameFromTheMacroMenuTakesTypedText) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "needs an X server";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get())) << "the window showed";
