@@ -119,9 +119,9 @@ TEST_F(TesselMacroX11, HundredAndFirstEventIsDropped) {
     EXPECT_TRUE(m_warnings.empty()) << "the keyboard drops further keys silently";
 }
 
-// A right click on a macro opens the macro menu; its rename entry opens the in-place edit,
-// which takes the typed name and Return.
-TEST_F(TesselMacroX11, RenameFromTheMacroMenuTakesTypedText) {
+// A right click on a macro opens the macro menu, on a group the group menu; their rename
+// entries open the in-place edit, which takes the typed name and Return.
+TEST_F(TesselMacroX11, RenameFromTheListMenusTakesTypedText) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "needs an X server";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get())) << "the window showed";
@@ -132,27 +132,43 @@ TEST_F(TesselMacroX11, RenameFromTheMacroMenuTakesTypedText) {
     clickMain(6);
     openFirstMacro(page);
     skin::CListBoxXI& list = view.macroList();
-    const QPoint line = list.visualItemRect(list.item(1)).center();
-    ASSERT_TRUE(clickAt(*list.viewport(), line, 3));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.listMenu() && view.listMenu()->isVisible(); }, 5000))
-        << "the macro menu opened";
-    QMenu& menu = *view.listMenu();
-    ASSERT_EQ(menu.actions().size(), 2) << "rename and delete";
-    ASSERT_TRUE(clickAt(menu, menu.actionGeometry(menu.actions().at(0)).center(), 1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.editor() != nullptr && list.editor()->hasFocus(); }, 5000))
-        << "the in-place edit started and has the keyboard";
-    ASSERT_TRUE(xdotool({"type", "--delay", "3", "Renamed 1"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.editor() && list.editor()->text() == "Renamed 1"; }, 5000))
-        << "the typed name reached the edit";
-    ASSERT_TRUE(xdotool({"key", "Return"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.model()->lines().at(1).text == "Renamed 1"; }, 5000))
-        << "the macro was renamed";
-    EXPECT_EQ(list.editor(), nullptr);
+    const struct {
+        const char* menu;
+        int line;     // of the group-and-macro list: 0 the first group, 1 its first macro
+        int entries;  // of the menu it opens
+        int rename;   // the rename entry, from 0
+        QString name; // typed
+    } cases[] = {
+        {"macro menu", 1, 2, 0, QStringLiteral("Renamed 1")},
+        {"group menu", 0, 7, 4, QStringLiteral("Work 2")},
+    };
+    for (const auto& c : cases) {
+        const QPoint line = list.visualItemRect(list.item(c.line)).center();
+        ASSERT_TRUE(clickAt(*list.viewport(), line, 3)) << c.menu;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.listMenu() && view.listMenu()->isVisible(); }, 5000))
+            << "the " << c.menu << " opened";
+        QMenu& menu = *view.listMenu();
+        ASSERT_EQ(menu.actions().size(), c.entries) << c.menu;
+        ASSERT_TRUE(clickAt(menu, menu.actionGeometry(menu.actions().at(c.rename)).center(), 1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.editor() != nullptr && list.editor()->hasFocus(); }, 5000))
+            << c.menu << ": the in-place edit started and has the keyboard";
+        ASSERT_TRUE(xdotool({"type", "--delay", "3", c.name}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.editor() && list.editor()->text() == c.name; }, 5000))
+            << c.menu << ": the typed name reached the edit";
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return page.model()->lines().at(static_cast<size_t>(c.line)).text == c.name.toStdString(); },
+            5000))
+            << c.menu << ": renamed";
+        EXPECT_EQ(list.editor(), nullptr) << c.menu;
+    }
 
     const keys::MacVkAndText keyTable(keys::CallerKind::Keyboard, 1);
     macros::KbMacroLibrary reader(page.model()->library().macroFolder(), {}, keyTable);
     reader.loadGroupList();
     reader.loadMacroNames();
+    ASSERT_FALSE(reader.groupNames().empty());
+    EXPECT_EQ(reader.groupNames().front(), "Work 2") << "the group list holds the new name";
     ASSERT_FALSE(reader.macroNames(0).empty());
     EXPECT_EQ(reader.macroNames(0).front(), "Renamed 1") << "the group file holds the new name";
 }
