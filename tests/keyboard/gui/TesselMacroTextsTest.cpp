@@ -23,6 +23,8 @@ protected:
         if (QMenu* menu = view.listMenu()) {
             for (const QAction* action : menu->actions())
                 texts.push_back(action->text().toStdString());
+            save(menu->grab().toImage(), std::string(GetParam() == std::string("0") ? "cn" : "en") +
+                                             (kind == macropage::ListMenu::Group ? "-group-menu" : "-macro-menu"));
             menu->close();
         }
         return texts;
