@@ -171,6 +171,8 @@ TEST_F(TesselLedDetail, LightingModesOneAndTwoChangeNothing) {
     ASSERT_TRUE(ledList().isVisible());
     ASSERT_EQ(ledList().count(), 1);
     EXPECT_EQ(ledLine(0), macros::kLedUnsupportedText);
+    move(QPoint(20, 300));
+    save(picture(), "en-led-lighting-mode-2");
     rightClickLed(0);
     EXPECT_EQ(popup(), nullptr) << "no menu in this lighting mode";
     ui::MessageBus::send(m_window.get(), ui::WindowMessage{skin::popupmsg::LedColourChosen, 5, 0, {}});
