@@ -96,7 +96,7 @@ void COrnMenu::drawItem(QPainter& painter, const QRect& rect, ItemKind kind, boo
         painter.fillRect(rect, kItemNormal);
     }
     painter.setPen(Qt::white);
-    painter.drawText(rect.adjusted(10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    painter.drawText(rect.adjusted(kTextLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      plainText(text));
     painter.restore();
 }

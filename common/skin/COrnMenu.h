@@ -20,6 +20,7 @@ class COrnMenu {
 public:
     static constexpr int kKeyboardLimit = 50;
     static constexpr int kMouseLimit = 30;
+    static constexpr int kTextLeft = 10; // where an item's text starts
 
     enum class ItemKind { Separator, TopLevel, Ordinary };
 

@@ -3,7 +3,10 @@
 #include "common/skin/COrnMenu.h"
 
 #include <QMenu>
+#include <QFontMetrics>
 #include <QStyleOptionMenuItem>
+
+#include <algorithm>
 
 namespace skin {
 
@@ -30,6 +33,8 @@ QString captionOf(const QStyleOptionMenuItem& item, bool measuring) {
     return (item.checked || measuring ? QStringLiteral("\u2713 ") : QStringLiteral("    ")) + item.text;
 }
 
+constexpr int kTextRightRoom = 6;
+
 } // namespace
 
 COrnMenuStyle::COrnMenuStyle() : QProxyStyle() {}
@@ -50,8 +55,18 @@ void COrnMenuStyle::drawControl(ControlElement element, const QStyleOption* opti
 QSize COrnMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
                                       const QSize& size, const QWidget* widget) const {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (type == CT_MenuItem && item != nullptr)
-        return COrnMenu::measureItem(captionOf(*item, true), kindOf(*item, widget));
+    if (type == CT_MenuItem && item != nullptr) {
+        const QString caption = captionOf(*item, true);
+        const COrnMenu::ItemKind kind = kindOf(*item, widget);
+        QSize measured = COrnMenu::measureItem(caption, kind);
+        // Eight pixels a character leave room for Latin letters; wider characters (Chinese,
+        // Japanese, Korean) would be cut off, so the item grows to hold its whole text.
+        if (kind != COrnMenu::ItemKind::Separator)
+            measured.setWidth(std::max(measured.width(),
+                                       COrnMenu::kTextLeft + kTextRightRoom +
+                                           item->fontMetrics.horizontalAdvance(COrnMenu::plainText(caption))));
+        return measured;
+    }
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 

@@ -5,12 +5,18 @@
 #include "common/macros/KbMacroEvents.h"
 #include "keyboard/app/KbAppModel.h"
 #include "platform/ui/InterfaceFonts.h"
+#include "keyboard/gui/LedDetailView.h"
 
 #include <QPainter>
 
 namespace tessel {
 
 namespace {
+
+std::string uniqueName(const std::vector<std::string>& names, int entry) {
+    return entry >= 0 && entry < static_cast<int>(names.size()) ? names[static_cast<size_t>(entry)]
+                                                                : std::string();
+}
 
 int modeOfButton(int record) {
     switch (record) {
@@ -41,6 +47,8 @@ void KbMacroPageSlot::load() {
         m_model->saveCurrent();
     if (m_view)
         m_view->setState(nullptr);
+    if (m_ledDetail)
+        m_ledDetail->setModel(nullptr);
     m_model.reset();
     m_library.reset();
     m_keys =
@@ -58,8 +66,19 @@ void KbMacroPageSlot::load() {
     if (!m_view) {
         macropage::MacroPageView::Hooks hooks;
         hooks.naming = [this] {
-            return macros::EventNaming{m_keys.get(), "Left button", "Right button",
-                                       "Middle button"};
+            const std::vector<std::string> names = m_host.model().uniqueNames();
+            return macros::EventNaming{m_keys.get(), uniqueName(names, 74), uniqueName(names, 75),
+                                       uniqueName(names, 76)};
+        };
+        hooks.menuTexts = [this](macropage::ListMenu menu) {
+            const std::vector<std::string> names = m_host.model().uniqueNames();
+            const std::vector<int> entries = menu == macropage::ListMenu::Group
+                                                 ? std::vector<int>{91, 92, 93, 94, 95, 96, 97}
+                                                 : std::vector<int>{85, 70};
+            std::vector<std::string> texts;
+            for (int entry : entries)
+                texts.push_back(uniqueName(names, entry));
+            return texts;
         };
         hooks.notify = [this](const macros::MacroNotice& notice) {
             const std::vector<std::string> texts = m_host.model().tipTexts();
@@ -84,8 +103,13 @@ void KbMacroPageSlot::load() {
         m_events = std::make_unique<macropage::MacroEventMenus>(
             *m_view, m_model->rules().eventMenus, m_host.window(), eventMenuHooks());
     }
+    if (!m_ledDetail)
+        m_ledDetail = std::make_unique<LedDetailView>(m_host, *m_view);
     m_view->place(m_layout.macroList(), m_layout.eventList(), m_layout.repeatRect);
+    if (skin::kbmacro::LedList < m_layout.layout.size())
+        m_ledDetail->place(m_layout.layout.rects[static_cast<size_t>(skin::kbmacro::LedList)]);
     m_view->setState(m_model.get());
+    m_ledDetail->setModel(m_model.get());
 }
 
 macropage::MacroEventMenus::Hooks KbMacroPageSlot::eventMenuHooks() {
@@ -105,6 +129,13 @@ macropage::MacroEventMenus::Hooks KbMacroPageSlot::eventMenuHooks() {
 void KbMacroPageSlot::shown(bool visible) {
     if (m_view)
         m_view->setVisible(visible);
+    // The lighting mode may have changed on the lighting page meanwhile.
+    if (m_ledDetail)
+        m_ledDetail->setPageVisible(visible);
+}
+
+bool KbMacroPageSlot::onMessage(const ui::WindowMessage& message) {
+    return m_ledDetail && m_ledDetail->menuChosen(message);
 }
 
 void KbMacroPageSlot::saveSelectedMacro() {

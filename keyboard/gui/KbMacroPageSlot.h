@@ -15,6 +15,8 @@ class MacroEventMenus;
 
 namespace tessel {
 
+class LedDetailView;
+
 // The macro page: the painted buttons of its layout and the shared macro page (lists, repeat
 // field) on the macro folder of the current language.
 class KbMacroPageSlot final : public KbPage {
@@ -27,11 +29,14 @@ public:
     void paint(QPainter& painter, const KbHits& hits, bool leftDown) override;
     void press(const KbHits& hits, QPoint point) override;
     void shown(bool visible) override;
+    // The choices of the LED detail list's effect and colour menus.
+    bool onMessage(const ui::WindowMessage& message) override;
 
     const skin::KeyboardMacroLayout& layout() const { return m_layout; }
     macropage::KbMacroPageModel* model() { return m_model.get(); }
     macropage::MacroPageView* view() { return m_view.get(); }
     macropage::MacroEventMenus* eventMenus() { return m_events.get(); }
+    LedDetailView* ledDetail() { return m_ledDetail.get(); }
     // Writes the macro on show to its group file (before every write to the keyboard).
     void saveSelectedMacro();
 
@@ -44,6 +49,7 @@ private:
     std::unique_ptr<macropage::KbMacroPageModel> m_model;
     std::unique_ptr<macropage::MacroPageView> m_view;
     std::unique_ptr<macropage::MacroEventMenus> m_events;
+    std::unique_ptr<LedDetailView> m_ledDetail;
 };
 
 } // namespace tessel

@@ -104,7 +104,11 @@ void MouseSession::loadProfileAndMacros() {
     m_constantMacros.load(m_setup.programDir / "constMacro.dat", keyTable());
 }
 
-SendResult MouseSession::applyProfile() { return m_sender->applyProfile(); }
+SendResult MouseSession::applyProfile() {
+    if (m_beforeApply)
+        m_beforeApply();
+    return m_sender->applyProfile();
+}
 
 void MouseSession::startWorkers() {
     const MouseModel model = m_link.model();

@@ -16,6 +16,7 @@
 #include "mouse/device/MouseLink.h"
 
 #include <array>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -57,6 +58,10 @@ public:
     // Loads the current profile and the macros (no device needed).
     void loadProfileAndMacros();
     SendResult applyProfile();
+    // The first step of every "apply profile": the window saves the macro its macro page
+    // shows, so that a button playing it gets it as the user sees it. Runs on the thread that
+    // applies (the window's).
+    void setBeforeApply(std::function<void()> step) { m_beforeApply = std::move(step); }
     // Stops the workers, sends the exit command and gives the desktop back its pointer settings.
     void exitSequence();
     // Arrival and removal of HID nodes; on Removed the caller runs exitSequence and ends.
@@ -115,6 +120,7 @@ private:
     std::unique_ptr<ActionWorker> m_action;
     std::function<void()> m_changed;
     std::function<void()> m_gone;
+    std::function<void()> m_beforeApply;
 };
 
 } // namespace mouse

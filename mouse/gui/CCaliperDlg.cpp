@@ -53,7 +53,11 @@ CCaliperDlg::CCaliperDlg(mouse::SessionSetup setup)
       m_actions(*this, *m_session, [this] {
           m_buttons->refreshButtonTexts();
           update();
-      }) {}
+      }) {
+    // Every way of applying the profile (the apply control, an import, a reset, a resume, the
+    // bus) saves the macro page's macro first, here on the window's thread.
+    m_session->setBeforeApply([this] { m_macro->saveBeforeApply(); });
+}
 
 CCaliperDlg::~CCaliperDlg() = default;
 

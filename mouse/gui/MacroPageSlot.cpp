@@ -47,8 +47,14 @@ void MacroPageSlot::load(skin::SkinReportSink* sink) {
     if (!m_view) {
         macropage::MacroPageView::Hooks hooks;
         hooks.naming = [this] {
-            return macros::EventNaming{&m_host.session().keyTable(), "Left button", "Right button",
-                                       "Middle button"};
+            const keys::TextTables& texts = m_host.texts();
+            return macros::EventNaming{&m_host.session().keyTable(),
+                                       texts.text(keys::TextList::UniqueName, 37),
+                                       texts.text(keys::TextList::UniqueName, 38),
+                                       texts.text(keys::TextList::UniqueName, 39)};
+        };
+        hooks.menuTexts = [this](macropage::ListMenu menu) {
+            return macroListMenuRows(menu == macropage::ListMenu::Group, m_host.english());
         };
         hooks.notify = [this](const macros::MacroNotice& notice) {
             const keys::TextTables& texts = m_host.texts();
@@ -111,6 +117,14 @@ void MacroPageSlot::leave() {
     }
     if (m_view)
         m_view->setVisible(false);
+}
+
+void MacroPageSlot::saveBeforeApply() {
+    if (!m_model || !m_model->hasMacro() || m_model->recording() || !m_host.pageShown(this))
+        return;
+    const macros::MacroNotice saved = m_model->leaveMacro();
+    if (saved && m_view)
+        m_view->notify(saved);
 }
 
 bool MacroPageSlot::press(int index, QPoint) {

@@ -39,6 +39,9 @@ public:
     bool onMessage(const ui::WindowMessage& message) override;
     int lastCapturedKey() const { return m_capturedKey; }
     macropage::MacroEventMenus* eventMenus() { return m_events.get(); }
+    // Before the profile is sent: while the page shows a macro, that macro is saved with the
+    // repeat count of its field. Not during a recording, whose record is still being filled.
+    void saveBeforeApply();
 
     macropage::MouseMacroPageModel* model() { return m_model.get(); }
     macropage::MacroPageView* view() { return m_view.get(); }

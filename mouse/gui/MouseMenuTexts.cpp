@@ -31,4 +31,16 @@ std::vector<std::string> macroEventLineRows(bool english) {
     return {"修改按键或数值", "删除事件"};
 }
 
+std::vector<std::string> macroListMenuRows(bool groupMenu, bool english) {
+    if (groupMenu) {
+        if (english)
+            return {"New group", "New macro", "Delete group", "Reset all groups", "Rename",
+                    "Import group...", "Export group..."};
+        return {"新建组", "新建宏", "删除组", "重置所有组", "重命名", "导入组...", "导出组..."};
+    }
+    if (english)
+        return {"Rename", "Delete macro"};
+    return {"重命名", "删除宏"};
+}
+
 } // namespace caliper

@@ -17,5 +17,9 @@ std::vector<std::string> functionMenuRows(const std::vector<std::string>& functi
 std::vector<std::string> macroEventMenuRows(bool english);
 // The menu of an event line: change key or value, delete event.
 std::vector<std::string> macroEventLineRows(bool english);
+// The entries of the macro page's group menu (groupMenu) or macro menu, in the interface
+// language. The mouse's language files carry no texts for them: like the program's other
+// menus, they come with the program in both languages.
+std::vector<std::string> macroListMenuRows(bool groupMenu, bool english);
 
 } // namespace caliper

@@ -1,5 +1,6 @@
 #include "tools/macrogen/DefaultMacros.h"
 
+#include <array>
 #include <map>
 #include <utility>
 
@@ -37,16 +38,16 @@ MacroDefinition combo(std::string name, uint8_t modifier, char letter) {
              letterStep(letter, kUp, 20), keyStep(modifier, kUp, 20)}};
 }
 
-MacroDefinition doubleClick(uint8_t leftButton) {
-    return {"Double click",
+MacroDefinition doubleClick(std::string name, uint8_t leftButton) {
+    return {std::move(name),
             0,
             1,
             {keyStep(leftButton, kDown, 20), keyStep(leftButton, kUp, 40),
              keyStep(leftButton, kDown, 20), keyStep(leftButton, kUp, 20)}};
 }
 
-MacroDefinition doubleTap() {
-    return {"Double tap W",
+MacroDefinition doubleTap(std::string name) {
+    return {std::move(name),
             0,
             1,
             {letterStep('W', kDown, 20), letterStep('W', kUp, 40), letterStep('W', kDown, 20),
@@ -54,8 +55,8 @@ MacroDefinition doubleTap() {
 }
 
 // Jump, wait for the top of the jump, then crouch for a moment.
-MacroDefinition crouchJump(bool withPauseEvent) {
-    MacroDefinition macro{"Crouch jump", 0, 1, {}};
+MacroDefinition crouchJump(std::string name, bool withPauseEvent) {
+    MacroDefinition macro{std::move(name), 0, 1, {}};
     macro.steps.push_back(keyStep(kSpace, kDown, 40));
     macro.steps.push_back(keyStep(kSpace, kUp, withPauseEvent ? 60 : 160));
     if (withPauseEvent)
@@ -65,49 +66,113 @@ MacroDefinition crouchJump(bool withPauseEvent) {
     return macro;
 }
 
-std::pair<std::string, std::string> groupNames(const std::string& code) {
-    static const std::map<std::string, std::pair<std::string, std::string>> names = {
-        {"CN", {"办公", "游戏"}},          {"CNTW", {"辦公", "遊戲"}},
-        {"DE", {"Büro", "Spiele"}},        {"FR", {"Bureau", "Jeux"}},
-        {"SP", {"Oficina", "Juegos"}},     {"IT", {"Ufficio", "Giochi"}},
-        {"RU", {"Офис", "Игры"}},          {"UA", {"Офіс", "Ігри"}},
-        {"PL", {"Biuro", "Gry"}},          {"NL", {"Kantoor", "Games"}},
-        {"NLBE", {"Kantoor", "Games"}},    {"PO", {"Escritório", "Jogos"}},
-        {"POBR", {"Escritório", "Jogos"}},
+// The names of the shipped groups and macros, in the order of Name. Our own words for each
+// language we have them for; the others keep the English names.
+enum Name {
+    Office, Gaming, Copy, Paste, Cut, SelectAll, Undo, Save, DoubleClick, DoubleTap, CrouchJump,
+    RapidFire, RecoilPull, kNames
+};
+using NameSet = std::array<const char*, kNames>;
+
+const NameSet kEnglish = {"Office", "Gaming", "Copy", "Paste", "Cut", "Select all", "Undo", "Save",
+                          "Double click", "Double tap W", "Crouch jump", "Rapid fire",
+                          "Recoil pull"};
+
+const NameSet& names(const std::string& code) {
+    static const std::map<std::string, NameSet> sets = {
+        {"CN", {"办公", "游戏", "复制", "粘贴", "剪切", "全选", "撤销", "保存", "双击", "连按W",
+                "蹲跳", "连发", "压枪"}},
+        {"CNTW", {"辦公", "遊戲", "複製", "貼上", "剪下", "全選", "復原", "儲存", "連按兩下",
+                  "連按W", "蹲跳", "連發", "壓槍"}},
+        {"DE", {"Büro", "Spiele", "Kopieren", "Einfügen", "Ausschneiden", "Alles auswählen",
+                "Rückgängig", "Speichern", "Doppelklick", "W doppelt tippen", "Hocksprung",
+                "Dauerfeuer", "Rückstoß ausgleichen"}},
+        {"FR", {"Bureau", "Jeux", "Copier", "Coller", "Couper", "Tout sélectionner", "Annuler",
+                "Enregistrer", "Double-clic", "Double appui W", "Saut accroupi", "Tir rapide",
+                "Contrôle du recul"}},
+        {"SP", {"Oficina", "Juegos", "Copiar", "Pegar", "Cortar", "Seleccionar todo", "Deshacer",
+                "Guardar", "Doble clic", "Doble toque W", "Salto agachado", "Fuego rápido",
+                "Control de retroceso"}},
+        {"IT", {"Ufficio", "Giochi", "Copia", "Incolla", "Taglia", "Seleziona tutto", "Annulla",
+                "Salva", "Doppio clic", "Doppio tocco W", "Salto accovacciato", "Fuoco rapido",
+                "Controllo rinculo"}},
+        {"RU", {"Офис", "Игры", "Копировать", "Вставить", "Вырезать", "Выделить всё", "Отменить",
+                "Сохранить", "Двойной щелчок", "Двойное W", "Прыжок с приседом", "Быстрый огонь",
+                "Контроль отдачи"}},
+        {"UA", {"Офіс", "Ігри", "Копіювати", "Вставити", "Вирізати", "Виділити все", "Скасувати",
+                "Зберегти", "Подвійне клацання", "Подвійне W", "Стрибок із присіданням",
+                "Швидкий вогонь", "Контроль віддачі"}},
+        {"PL", {"Biuro", "Gry", "Kopiuj", "Wklej", "Wytnij", "Zaznacz wszystko", "Cofnij", "Zapisz",
+                "Dwuklik", "Podwójne W", "Skok z kucnięciem", "Szybki ogień", "Kontrola odrzutu"}},
+        {"NL", {"Kantoor", "Games", "Kopiëren", "Plakken", "Knippen", "Alles selecteren",
+                "Ongedaan maken", "Opslaan", "Dubbelklik", "Dubbel W", "Hurksprong", "Snelvuur",
+                "Terugslag tegengaan"}},
+        {"PO", {"Escritório", "Jogos", "Copiar", "Colar", "Cortar", "Selecionar tudo", "Anular",
+                "Guardar", "Duplo clique", "Toque duplo W", "Salto agachado", "Disparo rápido",
+                "Controlo de recuo"}},
+        {"POBR", {"Escritório", "Jogos", "Copiar", "Colar", "Recortar", "Selecionar tudo",
+                  "Desfazer", "Salvar", "Clique duplo", "Toque duplo W", "Pulo agachado",
+                  "Tiro rápido", "Controle de recuo"}},
+        {"JP", {"オフィス", "ゲーム", "コピー", "貼り付け", "切り取り", "すべて選択", "元に戻す",
+                "保存", "ダブルクリック", "Wを2回押す", "しゃがみジャンプ", "連射", "リコイル制御"}},
+        {"KR", {"사무", "게임", "복사", "붙여넣기", "잘라내기", "모두 선택", "실행 취소", "저장",
+                "더블 클릭", "W 두 번 누르기", "앉아 점프", "연사", "반동 제어"}},
+        {"CZ", {"Kancelář", "Hry", "Kopírovat", "Vložit", "Vyjmout", "Vybrat vše", "Zpět", "Uložit",
+                "Dvojklik", "Dvojité W", "Skok s přikrčením", "Rychlá palba", "Kontrola zpětného rázu"}},
+        {"SL", {"Kancelária", "Hry", "Kopírovať", "Vložiť", "Vystrihnúť", "Vybrať všetko", "Späť",
+                "Uložiť", "Dvojklik", "Dvojité W", "Skok s prikrčením", "Rýchla paľba",
+                "Kontrola spätného rázu"}},
+        {"SE", {"Kontor", "Spel", "Kopiera", "Klistra in", "Klipp ut", "Markera allt", "Ångra",
+                "Spara", "Dubbelklick", "Dubbeltryck W", "Hukhopp", "Snabbeld", "Rekylkontroll"}},
+        {"DA", {"Kontor", "Spil", "Kopiér", "Sæt ind", "Klip", "Markér alt", "Fortryd", "Gem",
+                "Dobbeltklik", "Dobbelttryk W", "Hukhop", "Hurtig ild", "Rekylkontrol"}},
+        {"TU", {"Ofis", "Oyun", "Kopyala", "Yapıştır", "Kes", "Tümünü seç", "Geri al", "Kaydet",
+                "Çift tıklama", "Çift W", "Çömelerek zıpla", "Hızlı atış", "Geri tepme kontrolü"}},
+        {"AR", {"مكتب", "ألعاب", "نسخ", "لصق", "قص", "تحديد الكل", "تراجع", "حفظ", "نقر مزدوج",
+                "ضغط مزدوج W", "قفزة مع انحناء", "إطلاق سريع", "التحكم في الارتداد"}},
+        {"FA", {"اداری", "بازی", "کپی", "چسباندن", "برش", "انتخاب همه", "واگرد", "ذخیره",
+                "دوبار کلیک", "دوبار زدن W", "پرش با خم شدن", "شلیک سریع", "کنترل لگد"}},
+        {"TH", {"สำนักงาน", "เกม", "คัดลอก", "วาง", "ตัด", "เลือกทั้งหมด", "เลิกทำ", "บันทึก",
+                "ดับเบิลคลิก", "กด W สองครั้ง", "กระโดดย่อ", "ยิงรัว", "คุมแรงถีบ"}},
     };
-    const auto found = names.find(code);
-    return found != names.end() ? found->second
-                                : std::pair<std::string, std::string>{"Office", "Gaming"};
+    // The Belgian folders use the Dutch texts.
+    const std::string key = code == "NLBE" || code == "BILI" ? "NL" : code;
+    const auto found = sets.find(key);
+    return found != sets.end() ? found->second : kEnglish;
 }
 
-std::vector<MacroDefinition> officeMacros() {
-    return {combo("Copy", kLeftCtrl, 'C'), combo("Paste", kLeftCtrl, 'V'),
-            combo("Cut", kLeftCtrl, 'X'),  combo("Select all", kLeftCtrl, 'A'),
-            combo("Undo", kLeftCtrl, 'Z'), combo("Save", kLeftCtrl, 'S')};
+std::vector<MacroDefinition> officeMacros(const NameSet& name) {
+    return {combo(name[Copy], kLeftCtrl, 'C'), combo(name[Paste], kLeftCtrl, 'V'),
+            combo(name[Cut], kLeftCtrl, 'X'),  combo(name[SelectAll], kLeftCtrl, 'A'),
+            combo(name[Undo], kLeftCtrl, 'Z'), combo(name[Save], kLeftCtrl, 'S')};
 }
 
 } // namespace
 
 std::vector<GroupSpec> keyboardGroups(const std::string& languageCode) {
-    const auto [office, gaming] = groupNames(languageCode);
-    return {{office, officeMacros()},
-            {gaming, {doubleClick(kKeyboardLeftButton), doubleTap(), crouchJump(true)}}};
+    const NameSet& name = names(languageCode);
+    return {{name[Office], officeMacros(name)},
+            {name[Gaming],
+             {doubleClick(name[DoubleClick], kKeyboardLeftButton), doubleTap(name[DoubleTap]),
+              crouchJump(name[CrouchJump], true)}}};
 }
 
 std::vector<GroupSpec> mouseGroups(bool chinese) {
-    const auto [office, gaming] = groupNames(chinese ? "CN" : "EN");
+    const NameSet& name = names(chinese ? "CN" : "EN");
     // Holding the button fires again and again; letting go stops it.
-    MacroDefinition rapidFire{"Rapid fire",
+    MacroDefinition rapidFire{name[RapidFire],
                         2,
                         1,
                         {keyStep(kMouseLeftButton, kDown, 20), keyStep(kMouseLeftButton, kUp, 40)}};
     // Fire while pulling the pointer down a little at a time.
-    MacroDefinition recoil{"Recoil pull", 0, 1, {keyStep(kMouseLeftButton, kDown, 30)}};
+    MacroDefinition recoil{name[RecoilPull], 0, 1, {keyStep(kMouseLeftButton, kDown, 30)}};
     for (int i = 0; i < 4; ++i)
         recoil.steps.push_back({KeySource::Move, 4, kMoveDown, 30});
     recoil.steps.push_back(keyStep(kMouseLeftButton, kUp, 20));
-    return {{office, officeMacros()},
-            {gaming, {doubleClick(kMouseLeftButton), crouchJump(false), rapidFire, recoil}}};
+    return {{name[Office], officeMacros(name)},
+            {name[Gaming],
+             {doubleClick(name[DoubleClick], kMouseLeftButton), crouchJump(name[CrouchJump], false),
+              rapidFire, recoil}}};
 }
 
 std::vector<MacroDefinition> constantMacros() {

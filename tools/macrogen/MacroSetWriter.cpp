@@ -4,8 +4,10 @@
 #include "common/macros/GroupListFile.h"
 #include "common/macros/KbGroupFormat.h"
 #include "common/macros/MacroFolder.h"
+#include "common/macros/MacroName.h"
 #include "common/macros/MouseGroupFormat.h"
 
+#include <algorithm>
 #include <array>
 
 namespace macrogen {
@@ -65,6 +67,24 @@ bool writeFolder(const fs::path& folder, const std::vector<GroupSpec>& groups,
         if (count > Format::kMaxMacros) {
             error = "group " + group.name + " holds more than 12 macros";
             return false;
+        }
+        // Every name must be one the programs accept as the user's own: a name they would
+        // refuse, cut or take for another could never be renamed back.
+        if (const std::string problem = macros::nameProblem(group.name, Format::kMaxGroupNameChars);
+            !problem.empty()) {
+            error = "group name " + group.name + ": " + problem;
+            return false;
+        }
+        std::vector<std::string> macroNames;
+        for (const MacroDefinition& macro : group.macros) {
+            const std::string problem = macros::nameProblem(macro.name, Format::kMaxMacroNameChars);
+            if (!problem.empty() ||
+                std::find(macroNames.begin(), macroNames.end(), macro.name) != macroNames.end()) {
+                error = "macro name " + macro.name + " in " + group.name + ": " +
+                        (problem.empty() ? std::string("used twice") : problem);
+                return false;
+            }
+            macroNames.push_back(macro.name);
         }
         for (int i = 0; i < count; ++i)
             records[static_cast<size_t>(i)] = build(group.macros[static_cast<size_t>(i)], keys);

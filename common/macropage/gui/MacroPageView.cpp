@@ -103,7 +103,7 @@ QList<QIcon> MacroPageView::eventIcons() {
 }
 
 MacroPageView::MacroPageView(skin::PopupProgram program, QWidget& window, Hooks hooks)
-    : QObject(&window), m_hooks(std::move(hooks)) {
+    : QObject(&window), m_hooks(std::move(hooks)), m_program(program) {
     m_macroList = new skin::CListBoxXI(program, &window);
     m_macroList->setIndent(skin::ListIndent::ListA);
     m_macroList->SetImageList(listIcons(), QSize(kIcon, kIcon));
@@ -313,12 +313,19 @@ void MacroPageView::openListMenu(ListMenu menu, int line, QPoint global) {
     delete m_menu;
     auto* popup = new QMenu(m_macroList);
     popup->setAttribute(Qt::WA_DeleteOnClose);
-    const QStringList texts =
+    QStringList texts =
         menu == ListMenu::Group
             ? QStringList{tr("New group"),        tr("New macro"), tr("Delete group"),
                           tr("Reset all groups"), tr("Rename"),    tr("Import group..."),
                           tr("Export group...")}
             : QStringList{tr("Rename"), tr("Delete macro")};
+    // The program's texts in the interface language; an entry it has no text for keeps ours.
+    if (m_hooks.menuTexts) {
+        const std::vector<std::string> own = m_hooks.menuTexts(menu);
+        for (qsizetype i = 0; i < texts.size() && i < static_cast<qsizetype>(own.size()); ++i)
+            if (!own[static_cast<size_t>(i)].empty())
+                texts[i] = fromUtf8(own[static_cast<size_t>(i)]);
+    }
     for (int i = 0; i < texts.size(); ++i) {
         QAction* action = popup->addAction(texts[i]);
         const int entry = i + 1;
@@ -330,7 +337,7 @@ void MacroPageView::openListMenu(ListMenu menu, int line, QPoint global) {
                 Qt::QueuedConnection);
         });
     }
-    skin::COrnMenu look(skin::PopupProgram::Keyboard);
+    skin::COrnMenu look(m_program);
     look.attach(popup);
     m_menu = popup;
     popup->popup(global);

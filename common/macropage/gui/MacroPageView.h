@@ -37,6 +37,9 @@ class MacroPageView : public QObject, public ui::MessageReceiver {
         // The file of an import (save false) or an export (save true); empty when cancelled.
         // By default Qt's own file dialog.
         std::function<std::filesystem::path(bool save)> chooseFile;
+        // The entries of the group menu or the macro menu in the interface language, in the
+        // order of their numbers.
+        std::function<std::vector<std::string>(ListMenu)> menuTexts;
     };
 
     // The right-click menu of the group-and-macro list (group menu or macro menu) on a line.
@@ -98,6 +101,7 @@ class MacroPageView : public QObject, public ui::MessageReceiver {
     void edited(const QString& text);
 
     Hooks m_hooks;
+    skin::PopupProgram m_program;
     MacroPageState* m_state = nullptr;
     QPointer<skin::CListBoxXI> m_macroList;
     QPointer<skin::CListBoxXI> m_eventList;

@@ -75,6 +75,24 @@ TEST(OrnMenu, MeasuresAndColours) {
     EXPECT_EQ(QColor(line.pixel(30, 1)), QColor(0, 0, 255));
 }
 
+// Eight pixels a character is the width of Latin texts; Chinese ones are wider, and their
+// items grow so that the whole text shows.
+TEST(OrnMenu, ItemsHoldTheirWholeText) {
+    popuptest::application();
+    for (const QString& text : {QStringLiteral("重置所有组"), QStringLiteral("Reset all groups")}) {
+        QMenu menu;
+        QAction* action = menu.addAction(text);
+        COrnMenu orn(PopupProgram::Keyboard);
+        orn.attach(&menu);
+        menu.ensurePolished();
+        menu.adjustSize();
+        const int needed = COrnMenu::kTextLeft + menu.fontMetrics().horizontalAdvance(text);
+        EXPECT_GE(menu.actionGeometry(action).width(), needed) << text.toStdString();
+        EXPECT_GE(menu.actionGeometry(action).width(), 8 * static_cast<int>(text.size()))
+            << text.toStdString() << ": never narrower than eight pixels a character";
+    }
+}
+
 // The tray's "Start at login" is a checkable entry; the items are drawn by us, so the state
 // must show in the drawing, and the menu must not change size when it changes.
 TEST(OrnMenu, ACheckableEntryShowsItsState) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,6 +41,44 @@ TEST_F(TesselctlMacro, TheDefaultGroupsComeWithTheProgram) {
     EXPECT_TRUE(toolrun::contains(ok("show Gaming 'Crouch jump'"), "[Delay]\n    100ms\n"));
     // The factory copy holds the same groups, for the reset command.
     EXPECT_TRUE(fs::exists(e2e::englishFolder(folder) / "macroReset" / "Gaming.dat"));
+}
+
+// Every language folder ships two groups of usable macros, named in the language where we
+// have the words; the tool reads and lists them.
+TEST_F(TesselctlMacro, EveryLanguageShipsUsableGroups) {
+    const struct {
+        int language;
+        std::string folder;
+        std::string office;
+        std::string copy;
+    } languages[] = {
+        {0, "0_INI_CN", "办公", "复制"},     {1, "1_INI_EN", "Office", "Copy"},
+        {2, "2_INI_FR", "Bureau", "Copier"}, {4, "4_INI_DE", "Büro", "Kopieren"},
+        {7, "7_INI_RU", "Офис", "Копировать"}, {11, "11_INI_KR", "사무", "복사"},
+        {12, "12_INI_JP", "オフィス", "コピー"}, {13, "13_INI_AR", "مكتب", "نسخ"},
+        {19, "19_INI_CNTW", "辦公", "複製"}, {24, "24_INI_UA", "Офіс", "Копіювати"},
+    };
+    const fs::path config = folder / "config" / "config.ini";
+    for (const auto& language : languages) {
+        const std::string skins = std::to_string(language.language) + "/skins/" + language.folder;
+        if (!fs::exists(folder / skins)) // the English folder comes with the fixture
+            toolrun::copyParts(TC_KEYBOARD_DIR, folder, {skins});
+        toolrun::writeText(config, std::regex_replace(toolrun::readText(config),
+                                                      std::regex("VER_SEL=[0-9]+"),
+                                                      "VER_SEL=" + std::to_string(language.language)));
+        const std::vector<std::string> groups = toolrun::lines(ok("groups"));
+        ASSERT_EQ(groups.size(), 2u) << language.folder;
+        EXPECT_EQ(groups[0], language.office) << language.folder;
+        for (const std::string& group : groups) {
+            const std::vector<std::string> macros = toolrun::lines(ok("list " + quoted(group)));
+            EXPECT_GE(macros.size(), 3u) << language.folder << " " << group;
+            for (const std::string& name : macros)
+                EXPECT_GE(toolrun::lines(ok("show " + quoted(group) + " " + quoted(name))).size(), 4u)
+                    << language.folder << " " << group << " " << name << " has events";
+        }
+        EXPECT_EQ(toolrun::lines(ok("list " + quoted(language.office))).at(0), language.copy)
+            << language.folder;
+    }
 }
 
 TEST_F(TesselctlMacro, GroupAndMacroCommandsChangeTheFiles) {

@@ -2,6 +2,7 @@
 // of xdotool: the edit that a choice in the skinned event menu starts must keep the keyboard
 // focus once the menu has gone, and a double click on a pause line edits it.
 #include "TesselPagesFixture.h"
+#include "tests/support/XRecording.h"
 
 #include "common/macropage/gui/MacroEventMenus.h"
 #include "common/macropage/gui/MacroPageView.h"
@@ -14,15 +15,16 @@
 
 namespace {
 
-bool xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
+using xrecording::pointerTo;
+using xrecording::xdotool;
 
-bool pointerTo(QPoint global) {
-    return xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
-}
+// The window with a program folder of its own: the offscreen page tests may run meanwhile.
+class TesselMacroEditX11 : public TesselPages {
+protected:
+    TesselMacroEditX11() : TesselPages("1", "tessel-macro-edit-x11") {}
+};
 
-TEST_F(TesselPages, EventLinesAreEditedInPlaceWithRealPointerAndKeys) {
+TEST_F(TesselMacroEditX11, EventLinesAreEditedInPlaceWithRealPointerAndKeys) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "needs an X server";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get())) << "the window showed";

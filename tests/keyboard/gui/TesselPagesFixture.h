@@ -21,7 +21,10 @@
 // collected instead of shown and helpers to press its buttons and drive its popups.
 class TesselPages : public ::testing::Test {
 protected:
-    explicit TesselPages(const std::string& language = "1") : m_language(language) {}
+    // folder: the test's own copy of the program folder; tests that run at the same time need
+    // folders of their own.
+    explicit TesselPages(const std::string& language = "1", const std::string& folder = "tessel-pages")
+        : m_language(language), m_program(folder) {}
 
     void SetUp() override {
         if (!m_program.laidOut())
@@ -78,7 +81,7 @@ protected:
     }
 
     std::string m_language;
-    ProgramFolderFixture m_program{"tessel-pages"};
+    ProgramFolderFixture m_program;
     sim::SimBackend m_bus;
     kb::KbHidLink m_link{m_bus};
     std::shared_ptr<sim::SimKeyboard> m_keyboard;

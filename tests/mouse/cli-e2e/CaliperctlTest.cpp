@@ -152,6 +152,8 @@ TEST_F(Caliperctl, MacroCommandsWorkOnTheActiveTextSet) {
     toolrun::writeText(config, std::regex_replace(toolrun::readText(config),
                                                   std::regex("VER_SEL=[0-9]+"), "VER_SEL=0"));
     EXPECT_EQ(ok("groups"), "办公\n游戏\n");
+    EXPECT_EQ(ok("list 办公"), "复制\n粘贴\n剪切\n全选\n撤销\n保存\n");
+    EXPECT_EQ(ok("list 游戏"), "双击\n蹲跳\n连发\n压枪\n");
 }
 
 // A mouse whose nodes this user may not open: both the listing and a command that opens the

@@ -2,6 +2,7 @@
 // an event line opened by a right click, a pause edited in place once that menu has gone, and
 // change key through the key capture dialog.
 #include "CaliperProgramFolder.h"
+#include "tests/support/XRecording.h"
 
 #include "common/macropage/gui/MacroEventMenus.h"
 #include "common/macropage/gui/MacroPageView.h"
@@ -23,16 +24,11 @@
 
 namespace {
 
+using xrecording::pointerTo;
+using xrecording::xdotool;
+
 constexpr uint8_t kA = 0x04;
 constexpr uint8_t kB = 0x05;
-
-bool xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-bool pointerTo(QPoint global) {
-    return xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
-}
 
 class CaliperMacroEditX11 : public ::testing::Test {
 protected:

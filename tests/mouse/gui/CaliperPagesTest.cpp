@@ -590,6 +590,83 @@ TEST_F(CaliperPagesTest, MacroPageShowsGroupsMacrosAndTakesTheFieldOnLeaving) {
     }
 }
 
+// Applying the profile saves the macro the page shows first, with the count typed into its
+// field, so that the mouse's buttons get the macro as the user sees it.
+TEST_F(CaliperPagesTest, ApplySavesTheMacroOnShowFirst) {
+    start();
+    caliper::MacroPageSlot& page = m_window->macroPage();
+    macropage::MacroPageView& view = *page.view();
+    click(shared(11));
+    auto& model = *page.model();
+    if (model.selectedLine() != 0)
+        model.click(0);
+    if (!model.expanded(0))
+        model.click(0);
+    model.click(1);
+    view.refresh();
+    ASSERT_TRUE(model.hasMacro());
+    if (model.mode() != 1)
+        click(page.controlRect(caliper::MacroPageSlot::kCountModeControl).center());
+    ASSERT_TRUE(view.repeatField().isEnabled());
+    view.repeatField().setFocus();
+    view.repeatField().selectAll();
+    QTest::keyClicks(&view.repeatField(), "7");
+    ASSERT_EQ(view.repeatField().text(), "7");
+
+    const keys::MacVkAndText keyTable(keys::CallerKind::Mouse, 1);
+    const auto savedCount = [&] {
+        macros::MouseMacroLibrary reader(m_window->session().macroFolder(), {}, keyTable);
+        reader.loadGroupList();
+        reader.loadGroup(0);
+        return static_cast<int>(reader.record(0).repeatCount);
+    };
+    ASSERT_NE(savedCount(), 7) << "the field alone saves nothing";
+    const int before = setFeatures();
+    click(shared(3)); // apply
+    EXPECT_GT(setFeatures(), before) << "the profile was sent";
+    EXPECT_EQ(savedCount(), 7) << "the macro on show was saved before the profile went out";
+    EXPECT_EQ(page.model()->currentMacro(), 0) << "the macro stays on show";
+}
+
+// The group and macro menus in the interface language (the program's own table: the mouse's
+// language files have no texts for them), the mouse buttons of event lines from the file.
+TEST_F(CaliperPagesTest, MacroPageTextsFollowTheLanguage) {
+    start();
+    caliper::MacroPageSlot& page = m_window->macroPage();
+    macropage::MacroPageView& view = *page.view();
+    for (const int languageButton : {0, 18}) {
+        if (languageButton)
+            click(shared(languageButton));
+        click(shared(11));
+        const bool english = m_window->english();
+        view.openListMenu(macropage::ListMenu::Group, 0, m_window->mapToGlobal(QPoint(100, 200)));
+        ASSERT_NE(view.listMenu(), nullptr);
+        ASSERT_EQ(view.listMenu()->actions().size(), 7);
+        EXPECT_EQ(view.listMenu()->actions().at(0)->text(), english ? "New group" : "新建组");
+        EXPECT_EQ(view.listMenu()->actions().at(6)->text(), english ? "Export group..." : "导出组...");
+        view.listMenu()->close();
+
+        auto& model = *page.model();
+        if (model.selectedLine() != 0)
+            model.click(0);
+        if (!model.expanded(0))
+            model.click(0);
+        model.click(1);
+        macros::MouseMacro& record = model.library().record(0);
+        for (const uint8_t button : {0xF2, 0xF1, 0xF0})
+            macros::insertEvent(record, 0, button, 1);
+        view.refresh();
+        const keys::TextTables& texts = m_window->texts();
+        for (int line = 0; line < 3; ++line)
+            EXPECT_EQ(view.eventList().item(line * 2)->text().toStdString(),
+                      texts.text(keys::TextList::UniqueName, 37 + line))
+                << "button line " << line;
+        for (int i = 0; i < 3; ++i) // the page saves its macro when left: it goes back as it was
+            macros::deleteEvent(record, 0);
+        click(shared(9));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
