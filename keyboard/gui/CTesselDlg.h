@@ -72,6 +72,10 @@ public:
     void switchLanguage(int verSel);
     // While a macro is recorded, clicks elsewhere are refused with a message.
     void setRecording(bool recording) { m_recording = recording; }
+    bool recording() const { return m_recording; }
+    // The macro folder was changed by another program (tesselctl through the bus): the macro
+    // page, the macro names on the keys and the next Apply read it again.
+    void macroFolderChanged();
 
     bool onMessage(const ui::WindowMessage& message) override;
     void report(skin::SkinProblem problem, const std::filesystem::path& file, int key) override;

@@ -58,6 +58,16 @@ void CTesselDlg::createSyncWorker() {
     });
 }
 
+void CTesselDlg::macroFolderChanged() {
+    m_macroPage->reloadFolder();
+    m_model.loadMacroNames();
+    // The synchronisation's library holds the group list it read when it was built; a run
+    // going on keeps it, the next one builds it again.
+    if (!synchronising())
+        m_syncLanguage = -1;
+    update();
+}
+
 std::filesystem::path CTesselDlg::syncMacroFolder() const {
     return m_macroLibrary ? m_macroLibrary->macroFolder() : std::filesystem::path();
 }

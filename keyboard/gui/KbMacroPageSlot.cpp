@@ -38,19 +38,7 @@ void KbMacroPageSlot::load() {
         m_model->saveCurrent();
     if (m_view)
         m_view->setState(nullptr);
-    m_model.reset();
-    m_library.reset();
-    m_keys =
-        std::make_unique<keys::MacVkAndText>(keys::CallerKind::Keyboard, model.languageIndex());
-    m_library = std::make_unique<macros::KbMacroLibrary>(model.macroFolder(),
-                                                         model.paths().factoryMacroFolder, *m_keys);
-    m_library->loadGroupList();
-    m_library->loadMacroNames();
-    m_model = std::make_unique<macropage::KbMacroPageModel>(*m_library,
-                                                            macropage::MacroPageRules::keyboard());
-    m_model->setRecorder(*m_keys);
-    m_model->resetList();
-    m_model->selectFirstGroup();
+    openLibrary();
 
     if (!m_view) {
         macropage::MacroPageView::Hooks hooks;
@@ -81,6 +69,31 @@ void KbMacroPageSlot::load() {
     }
     m_view->place(m_layout.macroList(), m_layout.eventList(), m_layout.repeatRect);
     m_view->setState(m_model.get());
+}
+
+void KbMacroPageSlot::openLibrary() {
+    const kb::KbAppModel& model = m_host.model();
+    m_model.reset();
+    m_library.reset();
+    m_keys =
+        std::make_unique<keys::MacVkAndText>(keys::CallerKind::Keyboard, model.languageIndex());
+    m_library = std::make_unique<macros::KbMacroLibrary>(model.macroFolder(),
+                                                         model.paths().factoryMacroFolder, *m_keys);
+    m_library->loadGroupList();
+    m_library->loadMacroNames();
+    m_model = std::make_unique<macropage::KbMacroPageModel>(*m_library,
+                                                            macropage::MacroPageRules::keyboard());
+    m_model->setRecorder(*m_keys);
+    m_model->resetList();
+    m_model->selectFirstGroup();
+}
+
+void KbMacroPageSlot::reloadFolder() {
+    if (m_view)
+        m_view->setState(nullptr);
+    openLibrary();
+    if (m_view)
+        m_view->setState(m_model.get());
 }
 
 void KbMacroPageSlot::shown(bool visible) {

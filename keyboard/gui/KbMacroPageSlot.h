@@ -31,8 +31,13 @@ public:
     macropage::MacroPageView* view() { return m_view.get(); }
     // Writes the macro on show to its group file (before every write to the keyboard).
     void saveSelectedMacro();
+    // Reads the macro folder again after another program changed it; what the page held is
+    // not written back (saveSelectedMacro went first), so nothing deleted comes back.
+    void reloadFolder();
 
 private:
+    void openLibrary();
+
     skin::KeyboardMacroLayout m_layout;
     std::unique_ptr<keys::MacVkAndText> m_keys;
     std::unique_ptr<macros::KbMacroLibrary> m_library;

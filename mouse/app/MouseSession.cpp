@@ -41,6 +41,11 @@ ini::WriteResult MouseSession::switchLanguage(bool english) {
     const ini::WriteResult written = ini::writeString(m_configFile, "Init", "VER_SEL", english ? "1" : "0");
     m_english = english;
     m_store->setEnglish(english);
+    reloadMacros();
+    return written;
+}
+
+void MouseSession::reloadMacros() {
     const std::filesystem::path skins = m_setup.programDir / "skins";
     const std::string textFolder = keys::mouseTextFolderName(m_english);
     auto library = std::make_unique<macros::MouseMacroLibrary>(
@@ -49,7 +54,6 @@ ini::WriteResult MouseSession::switchLanguage(bool english) {
     library->loadMacroNames();
     m_macroSource->repoint(*library);
     m_library = std::move(library);
-    return written;
 }
 
 std::filesystem::path MouseSession::macroFolder() const {

@@ -65,6 +65,9 @@ public:
     // Switches the interface language: VER_SEL is written, and the macro library of the
     // language's folder takes the old one's place while the worker threads keep running.
     ini::WriteResult switchLanguage(bool english);
+    // Reads the macro folder's groups and names again after something else changed them (a
+    // command from caliperctl): the buttons bound to macros play what the folder now holds.
+    void reloadMacros();
 
     void startWorkers();
     void stopWorkers();

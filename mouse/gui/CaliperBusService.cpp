@@ -1,11 +1,15 @@
 #include "mouse/gui/CaliperBusService.h"
 
+#include "mouse/app/MouseMacroCommands.h"
 #include "mouse/gui/ButtonsPage.h"
+#include "mouse/gui/MacroPageSlot.h"
 #include "mouse/gui/CCaliperDlg.h"
 
 #include <QDBusConnectionInterface>
 
 #include <unistd.h>
+
+#include <sstream>
 
 namespace caliper {
 
@@ -151,6 +155,30 @@ int CaliperBusService::AssignButton(int button, int code, bool confirmed, QStrin
                   .arg(session.store().currentNumber())
                   .arg(code);
     return kDone;
+}
+
+// The macro folder is the macro page's and the button functions': it is not changed while a
+// macro is recorded into the page. The page, and the macros the buttons play, read it again.
+int CaliperBusService::MacroCommand(const QStringList& arguments, QString& errors, QString& output) {
+    if (!callerAllowed(errors))
+        return kFailed;
+    MacroPageSlot& page = m_window.macroPage();
+    if (page.recording()) {
+        errors = QStringLiteral("caliperctl: a macro is being recorded in caliper; finish the recording first\n");
+        return kFailed;
+    }
+    page.keepShownMacro();
+    std::vector<std::string> args;
+    for (const QString& argument : arguments)
+        args.push_back(argument.toStdString());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = mouse::runMacroCommands(m_window.session().configFile().parent_path(), args, out, err);
+    m_window.session().reloadMacros();
+    page.reloadFolder();
+    output = QString::fromStdString(out.str());
+    errors = QString::fromStdString(err.str());
+    return status;
 }
 
 } // namespace caliper

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace caliper {
 
@@ -43,6 +44,9 @@ public slots:
     int ResetProfile(QString& message);
     // Status 3: the button is the only primary button and confirmed was false.
     int AssignButton(int button, int code, bool confirmed, QString& message);
+    // The macro subcommands of caliperctl on the window's macro folder, answering what they
+    // print: errors and output.
+    int MacroCommand(const QStringList& arguments, QString& errors, QString& output);
 
 signals:
     // The current profile changed through the bus (name: empty, the mouse's profiles have none).

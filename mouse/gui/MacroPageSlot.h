@@ -37,10 +37,18 @@ public:
     bool onMessage(const ui::WindowMessage& message) override;
     int lastCapturedKey() const { return m_capturedKey; }
 
+    // Writes the macro on show to its group file, before another program reads the folder.
+    void keepShownMacro();
+    // Reads the macro folder again after another program changed it; what the page held is
+    // not written back (keepShownMacro went first), so nothing deleted comes back.
+    void reloadFolder();
+
     macropage::MouseMacroPageModel* model() { return m_model.get(); }
     macropage::MacroPageView* view() { return m_view.get(); }
 
 private:
+    void openLibrary();
+
     int m_capturedKey = -1;
     bool m_recording = false;
     std::unique_ptr<macros::MouseMacroLibrary> m_library;

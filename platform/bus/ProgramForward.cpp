@@ -47,6 +47,15 @@ int printReply(const ProgramReply& reply, const ForwardNames& names, std::ostrea
     return reply.status;
 }
 
+int printCommandLineReply(const ProgramReply& reply, const ForwardNames& names, std::ostream& out,
+                          std::ostream& err) {
+    if (!reply.reached)
+        return printReply(reply, names, out, err);
+    out << reply.output;
+    err << reply.message;
+    return reply.status;
+}
+
 std::string absoluteFile(const std::string& file) {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(file, error);

@@ -51,6 +51,11 @@ ForwardDecision decideForwarding(ProgramBus& bus, const ForwardNames& names,
 int printReply(const ProgramReply& reply, const ForwardNames& names, std::ostream& out,
                std::ostream& err);
 
+// Prints what a command line run by the program printed, as it stands (its messages already
+// name the tool), and gives its exit status.
+int printCommandLineReply(const ProgramReply& reply, const ForwardNames& names, std::ostream& out,
+                          std::ostream& err);
+
 // A file named on the command line, made absolute: the program does not share the tool's
 // working folder.
 std::string absoluteFile(const std::string& file);

@@ -5,6 +5,7 @@
 #include "common/skin/WarningDlg.h"
 #include "keyboard/device/KbHidLink.h"
 #include "keyboard/gui/CTesselDlg.h"
+#include "keyboard/gui/KbMacroPageSlot.h"
 #include "keyboard/gui/TesselBusService.h"
 #include "sim/SimBackend.h"
 #include "sim/SimKeyboard.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -187,6 +189,133 @@ TEST_F(TesselBus, AssignGoesIntoTheWindowsModelAndFile) {
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("no key function is named"), std::string::npos) << unknown.err;
     EXPECT_EQ(tool({"assign", "160", "x"}).status, 2);
+}
+
+bool macroPageListsGroup(tessel::CTesselDlg& window, const std::string& name) {
+    for (const auto& line : window.macroPage().model()->lines())
+        if (line.isGroup && line.text == name)
+            return true;
+    return false;
+}
+
+// The macro commands change the folder the window's macro page shows, through the window:
+// the page lists what the tool made, and a refusal is the tool's status and message.
+TEST_F(TesselBus, MacroCommandsChangeTheFolderTheWindowShows) {
+    serve();
+    const ToolResult made = tool({"macro", "new-group", "Bus group"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(macroPageListsGroup(*m_window, "Bus group")) << "the macro page was not read again";
+    const ToolResult groups = tool({"macro", "groups"});
+    EXPECT_EQ(groups.status, 0) << groups.err;
+    EXPECT_NE(groups.out.find("Bus group"), std::string::npos) << groups.out;
+
+    const ToolResult twice = tool({"macro", "new-group", "Bus group"});
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_FALSE(twice.err.empty()) << "a refused macro command gave no reason";
+    EXPECT_EQ(twice.err.find("did not answer"), std::string::npos) << twice.err;
+    const ToolResult usage = tool({"macro", "no-such-subcommand"});
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.err.find("usage"), std::string::npos) << usage.err;
+    EXPECT_TRUE(m_warnings.empty()) << "a command from the bus is answered, not shown: " << m_warnings.front();
+}
+
+// Opens a macro on the window's macro page as the user's clicks do; false when the page does
+// not list it.
+bool openOnPage(macropage::MacroPageState& page, const std::string& group, const std::string& macro) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto& lines = page.lines();
+        size_t groupLine = lines.size();
+        for (size_t n = 0; n < lines.size() && groupLine == lines.size(); ++n)
+            if (lines[n].isGroup && lines[n].text == group)
+                groupLine = n;
+        if (groupLine == lines.size())
+            return false;
+        for (size_t n = groupLine + 1; n < lines.size() && !lines[n].isGroup; ++n)
+            if (lines[n].text == macro)
+                return page.click(static_cast<int>(n)) == macropage::ListClick::MacroShown;
+        page.click(static_cast<int>(groupLine)); // select the group, then open it
+    }
+    return false;
+}
+
+// The page's macro and the tool's change both survive: what the user changed on the page is
+// written before the tool's command reads the folder, and the page does not write its old
+// copy over what the tool wrote afterwards.
+TEST_F(TesselBus, MacroPageEditsAndTheToolsChangesBothSurvive) {
+    serve();
+    ASSERT_EQ(tool({"macro", "new-group", "Shared"}).status, 0);
+    ASSERT_EQ(tool({"macro", "new-macro", "Shared", "Edited"}).status, 0);
+    macropage::MacroPageState& page = *m_window->macroPage().model();
+    ASSERT_TRUE(openOnPage(page, "Shared", "Edited"));
+    const int mode = page.mode() == 2 ? 1 : 2;
+    page.pressMode(mode); // changed on the page, not yet written
+
+    const ToolResult added = tool({"macro", "new-macro", "Shared", "Added"});
+    ASSERT_EQ(added.status, 0) << added.err;
+    m_window->macroPage().saveSelectedMacro();
+    const ToolResult listed = tool({"macro", "list", "Shared"});
+    EXPECT_EQ(listed.out, "Edited\nAdded\n") << "the page wrote its old group over the tool's change";
+    macropage::MacroPageState& reread = *m_window->macroPage().model();
+    ASSERT_TRUE(openOnPage(reread, "Shared", "Edited"));
+    EXPECT_EQ(reread.mode(), mode) << "the change made on the page was lost";
+}
+
+// A group the tool deletes stays deleted: the page held a macro of it and must not write it
+// back into the folder afterwards.
+TEST_F(TesselBus, MacroGroupDeletedThroughTheBusStaysDeleted) {
+    serve();
+    ASSERT_EQ(tool({"macro", "new-group", "Doomed"}).status, 0);
+    ASSERT_EQ(tool({"macro", "new-macro", "Doomed", "Only"}).status, 0);
+    ASSERT_TRUE(openOnPage(*m_window->macroPage().model(), "Doomed", "Only"));
+
+    const ToolResult deleted = tool({"macro", "delete-group", "Doomed"});
+    ASSERT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_FALSE(macroPageListsGroup(*m_window, "Doomed"));
+    m_window->macroPage().saveSelectedMacro();
+    ASSERT_TRUE(m_window->startApply());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->synchronising(); }, 20000)) << "waited 20 s for Apply";
+    const ToolResult groups = tool({"macro", "groups"});
+    EXPECT_EQ(groups.out.find("Doomed"), std::string::npos) << "the deleted group came back:\n" << groups.out;
+    EXPECT_FALSE(fs::exists(m_window->model().macroFolder() / "Doomed.dat")) << "the group's file came back";
+}
+
+// While a macro is recorded the window refuses other work; the bus gets the same answer.
+TEST_F(TesselBus, MacroCommandsWaitForTheRecordingToEnd) {
+    serve();
+    m_window->setRecording(true);
+    const ToolResult refused = tool({"macro", "new-group", "Meanwhile"});
+    m_window->setRecording(false);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("being recorded"), std::string::npos) << refused.err;
+    EXPECT_FALSE(macroPageListsGroup(*m_window, "Meanwhile"));
+    EXPECT_EQ(tool({"macro", "new-group", "Meanwhile"}).status, 0);
+}
+
+TEST_F(TesselBus, AssignMacroGoesIntoTheWindowsModelAndFile) {
+    serve();
+    ASSERT_EQ(tool({"macro", "new-group", "Keys"}).status, 0);
+    ASSERT_EQ(tool({"macro", "new-macro", "Keys", "First"}).status, 0);
+    const ToolResult groups = tool({"macro", "groups"});
+    // The groups are listed one a line in folder order; the new one is the last.
+    int group = -1;
+    std::istringstream lines(groups.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            ++group;
+    ASSERT_GE(group, 0) << groups.out;
+    kb::KbAppModel& model = m_window->model();
+    const int before = model.settings().keyMap[7];
+    const ToolResult assigned = tool({"assign-macro", "7", QString::number(group), "0"});
+    ASSERT_EQ(assigned.status, 0) << assigned.err;
+    EXPECT_NE(model.settings().keyMap[7], before) << "the window's key 7 kept its function";
+    kb::KbAppModel reread(m_program.folder());
+    ASSERT_FALSE(reread.startUp());
+    EXPECT_EQ(reread.settings().keyMap[7], model.settings().keyMap[7]);
+
+    const ToolResult missing = tool({"assign-macro", "7", QString::number(group), "5"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("there is no macro 5"), std::string::npos) << missing.err;
+    EXPECT_EQ(tool({"assign-macro", "7", "x", "0"}).status, 2);
 }
 
 TEST_F(TesselBus, StandaloneIsRefusedWhileTheProgramRunsAndNeededWithoutIt) {

@@ -5,6 +5,7 @@
 #include "common/skin/WarningDlg.h"
 #include "mouse/gui/CCaliperDlg.h"
 #include "mouse/gui/CaliperBusService.h"
+#include "mouse/gui/MacroPageSlot.h"
 #include "sim/SimBackend.h"
 #include "sim/SimMouse.h"
 #include "tests/support/PrivateBus.h"
@@ -139,9 +140,55 @@ TEST_F(CaliperBus, StandaloneAndUnforwardedCommandsAreRefusedWhileTheProgramRuns
     const ToolResult refused = tool({"--standalone", "--simulate", "apply"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("caliper is running"), std::string::npos) << refused.err;
-    const ToolResult notYet = tool({"--simulate", "devices"});
-    EXPECT_EQ(notYet.status, 1);
-    EXPECT_NE(notYet.err.find("end caliper first"), std::string::npos) << notYet.err;
+    // serve would carry out every button press a second time beside the program, press would
+    // write the program's settings file under it.
+    struct Refusal {
+        QStringList arguments;
+        const char* reason;
+    };
+    const Refusal refusals[] = {
+        {{"serve"}, "already carries out the mouse's button functions"},
+        {{"--simulate", "press", "1"}, "caliper is running on these settings"},
+    };
+    for (const Refusal& refusal : refusals) {
+        const ToolResult result = tool(refusal.arguments);
+        EXPECT_EQ(result.status, 1) << refusal.arguments.join(' ').toStdString();
+        EXPECT_NE(result.err.find(refusal.reason), std::string::npos) << result.err;
+    }
+}
+
+// devices only lists the nodes and opens none: it answers beside the program.
+TEST_F(CaliperBus, DevicesRunsBesideTheProgram) {
+    const ToolResult listed = tool({"--simulate", "devices"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("model"), std::string::npos) << listed.out;
+}
+
+bool macroPageListsGroup(caliper::CCaliperDlg& window, const std::string& name) {
+    for (const auto& line : window.macroPage().model()->lines())
+        if (line.isGroup && line.text == name)
+            return true;
+    return false;
+}
+
+// The macro commands change the folder the window's macro page shows, through the window, and
+// the macros the buttons play are read again with it.
+TEST_F(CaliperBus, MacroCommandsChangeTheFolderTheWindowShows) {
+    const ToolResult made = tool({"macro", "new-group", "Bus group"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(macroPageListsGroup(*m_window, "Bus group")) << "the macro page was not read again";
+    const ToolResult groups = tool({"macro", "groups"});
+    EXPECT_NE(groups.out.find("Bus group"), std::string::npos) << groups.out;
+    const ToolResult twice = tool({"macro", "new-group", "Bus group"});
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_FALSE(twice.err.empty()) << "a refused macro command gave no reason";
+
+    m_window->macroPage().setRecording(true);
+    const ToolResult meanwhile = tool({"macro", "delete-group", "Bus group"});
+    m_window->macroPage().setRecording(false);
+    EXPECT_EQ(meanwhile.status, 1);
+    EXPECT_NE(meanwhile.err.find("being recorded"), std::string::npos) << meanwhile.err;
+    EXPECT_TRUE(macroPageListsGroup(*m_window, "Bus group"));
 }
 
 } // namespace
