@@ -434,6 +434,7 @@ void CCaliperDlg::releaseOn(int index) {
     } else if (index >= kFirstProfile && index <= kLastProfile) {
         store.switchTo(index - 3);
         m_buttons->refreshButtonTexts();
+        emit profileSwitched(store.currentNumber());
     } else if (index == kMinimise) {
         showMinimized();
     } else if (index == kHide) {

@@ -104,6 +104,8 @@ public:
 
 signals:
     void firstPaintDone();
+    // One of the profile buttons made another profile the current one.
+    void profileSwitched(int number);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

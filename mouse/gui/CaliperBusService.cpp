@@ -24,7 +24,19 @@ constexpr int kProfiles = 4;
 } // namespace
 
 CaliperBusService::CaliperBusService(CCaliperDlg& window)
-    : ui::BusService(&window, kBusName, kBusPath, QStringLiteral("caliper")), m_window(window) {}
+    : ui::BusService(&window, kBusName, kBusPath, QStringLiteral("caliper")), m_window(window),
+      m_shownProfile(window.session().store().currentNumber()) {
+    // The window's profile buttons switch profiles too; other desktop software hears of those.
+    connect(&window, &CCaliperDlg::profileSwitched, this, &CaliperBusService::noticeProfile);
+}
+
+void CaliperBusService::noticeProfile() {
+    const int number = m_window.session().store().currentNumber();
+    if (number == m_shownProfile)
+        return;
+    m_shownProfile = number;
+    emit ProfileChanged(number, {});
+}
 
 // As after the window's own profile controls: the button captions and values drawn again.
 void CaliperBusService::showChange() {
@@ -68,7 +80,7 @@ int CaliperBusService::SwitchProfile(int number, QString& message) {
     }
     m_window.session().store().switchTo(number);
     showChange();
-    emit ProfileChanged(number, {});
+    noticeProfile();
     message = QStringLiteral("profile %1 is current (not yet sent to the mouse)").arg(number);
     return kDone;
 }

@@ -49,14 +49,17 @@ public slots:
     int MacroCommand(const QStringList& arguments, QString& errors, QString& output);
 
 signals:
-    // The current profile changed through the bus (name: empty, the mouse's profiles have none).
+    // The current profile changed, through the bus or in the window (name: empty, the mouse's
+    // profiles have none).
     void ProfileChanged(int number, const QString& name);
 
 private:
     void showChange();
+    void noticeProfile();
     int send(QString& message, const QString& done);
 
     CCaliperDlg& m_window;
+    int m_shownProfile = 0;
 };
 
 } // namespace caliper

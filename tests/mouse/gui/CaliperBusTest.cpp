@@ -93,6 +93,24 @@ TEST_F(CaliperBus, ProfileSwitchReachesTheWindow) {
     EXPECT_EQ(m_window->session().store().currentNumber(), 3);
 }
 
+// A switch made with the window's own profile buttons is signalled as one through the bus,
+// and a click on the profile already current is no change.
+TEST_F(CaliperBus, WindowProfileSwitchIsSignalled) {
+    m_window->show();
+    const int before = m_window->session().store().currentNumber();
+    const int other = before == 2 ? 3 : 2;
+    const int firstProfileControl = 4; // the controls of profiles 1 to 4 follow one another
+    const QPoint button =
+        m_window->mainLayout().layout.rects[static_cast<size_t>(firstProfileControl + other - 1)].toQRect().center();
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseMove(m_window.get(), button);
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, button);
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, button);
+    }
+    EXPECT_EQ(m_window->session().store().currentNumber(), other);
+    EXPECT_EQ(m_changes, std::vector<int>{other});
+}
+
 // The profile goes out through the window's mouse link, not through one the tool opened.
 TEST_F(CaliperBus, ApplyGoesThroughTheWindowsLink) {
     m_simBus.clearLog();
