@@ -79,11 +79,12 @@ std::vector<std::string> macroArguments(std::vector<std::string> args) {
 
 ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const ForwardFrom& from, std::ostream& out,
                                 std::ostream& err) {
-    platform::ProgramBus bus(kTessel);
+    const auto link = std::make_shared<platform::ProgramBus>(kTessel);
+    platform::ProgramBus& bus = *link;
     const platform::ForwardDecision decision =
         platform::decideForwarding(bus, kNames, kLocalCommands, rest, from, err);
     if (decision.gate != platform::ForwardGate::Forward)
-        return {decision.gate == platform::ForwardGate::Refused, decision.status, decision.programRunning};
+        return platform::outcomeOf(decision, link);
     const std::string& command = rest.front();
     const std::vector<std::string> args(rest.begin() + 1, rest.end());
     if (command == "apply")

@@ -2,6 +2,7 @@
 #include "keyboard/gui/CTesselDlg.h"
 
 #include "keyboard/device/KbHidLink.h"
+#include "keyboard/gui/KbProfileControls.h"
 #include "keyboard/gui/KbMacroPageSlot.h"
 #include "keyboard/gui/ProductInfo.h"
 
@@ -77,6 +78,10 @@ std::filesystem::path CTesselDlg::syncMacroFolder() const {
 bool CTesselDlg::startApply() {
     if (m_sync && m_sync->isBusy())
         return false;
+    if (m_lent) {
+        update();
+        return false;
+    }
     if (!m_sync || m_syncLanguage != m_model.languageIndex())
         createSyncWorker();
     m_syncDone = 0;
@@ -93,6 +98,33 @@ bool CTesselDlg::startApply() {
     m_syncWatch.start();
     update();
     return true;
+}
+
+bool CTesselDlg::lendKeyboard(const QString& borrower) {
+    if (synchronising())
+        return false;
+    m_link.close();
+    m_lent = true;
+    m_syncDone = 0;
+    m_syncTotal = 0;
+    m_syncStatus = QStringLiteral("The keyboard is lent to %1 until it ends.").arg(borrower);
+    update();
+    return true;
+}
+
+bool CTesselDlg::takeKeyboardBack() {
+    if (!m_lent)
+        return m_link.isOpen();
+    m_lent = false;
+    const bool opened = m_link.open();
+    // What the borrower wrote to the keyboard came from the settings file; the window shows
+    // that profile, not the copy it held before.
+    m_model.reloadCurrentProfile();
+    m_profiles->showCurrentName();
+    m_syncStatus = opened ? QStringLiteral("tessel has the keyboard again.")
+                          : QStringLiteral("The keyboard did not come back; plug it in again.");
+    update();
+    return opened;
 }
 
 void CTesselDlg::watchSync() {

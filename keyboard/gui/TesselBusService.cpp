@@ -74,6 +74,10 @@ QString TesselBusService::ProgramFolder() {
 int TesselBusService::Apply(QString& message) {
     if (!callerAllowed(message))
         return kFailed;
+    if (m_window.keyboardLent()) {
+        message = QStringLiteral("tessel has lent the keyboard to another program; apply when it has ended");
+        return kFailed;
+    }
     if (!m_window.startApply()) {
         message = QStringLiteral("the keyboard is being written already; try again when it is done");
         return kFailed;
@@ -249,6 +253,44 @@ int TesselBusService::MacroCommand(const QStringList& arguments, QString& errors
     output = QString::fromStdString(out.str());
     errors = QString::fromStdString(err.str());
     return status;
+}
+
+} // namespace tessel
+
+namespace tessel {
+
+int TesselBusService::ReleaseDevice(QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    if (lent() && !calledByBorrower()) {
+        message = QStringLiteral("tessel has lent the keyboard to another program already");
+        return kFailed;
+    }
+    if (!lent()) {
+        if (!m_window.lendKeyboard(QStringLiteral("another program"))) {
+            message = QStringLiteral("tessel is writing to the keyboard; try again when it is done");
+            return kFailed;
+        }
+        lendTo([this] { m_window.takeKeyboardBack(); });
+    }
+    message = QStringLiteral("tessel let go of the keyboard until this command ends");
+    return kDone;
+}
+
+int TesselBusService::TakeDevice(QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    if (lent() && !calledByBorrower()) {
+        message = QStringLiteral("the keyboard is lent to another program");
+        return kFailed;
+    }
+    handBack();
+    if (!m_window.takeKeyboardBack()) {
+        message = QStringLiteral("tessel could not open the keyboard again");
+        return kFailed;
+    }
+    message = QStringLiteral("tessel has the keyboard again");
+    return kDone;
 }
 
 } // namespace tessel

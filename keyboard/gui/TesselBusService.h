@@ -54,6 +54,10 @@ public slots:
     // The macro subcommands of tesselctl on the window's macro folder, answering what they
     // print: errors and output.
     int MacroCommand(const QStringList& arguments, QString& errors, QString& output);
+    // Lets go of the keyboard for the caller (tesselctl --standalone --take-over) until it
+    // calls TakeDevice or leaves the bus; refused while Apply runs.
+    int ReleaseDevice(QString& message);
+    int TakeDevice(QString& message);
 
 signals:
     // The current profile changed, through the bus or in the window.

@@ -144,6 +144,22 @@ void MouseSession::stopWorkers() {
     m_action.reset();
 }
 
+void MouseSession::releaseDevice() {
+    stopWorkers();
+    m_link.close();
+}
+
+StartResult MouseSession::takeDevice() {
+    if (StartResult opened = openDevice(); !opened.ok)
+        return opened;
+    if (m_setup.startWorkers)
+        startWorkers();
+    m_store->load(m_store->currentNumber(), ProfileSource::Saved);
+    if (const SendResult sent = applyProfile(); !sent.ok)
+        return {false, m_product.name(m_english) + ": " + sent.error};
+    return {};
+}
+
 void MouseSession::exitSequence() {
     stopWorkers();
     if (m_link.hasCommandHandle())

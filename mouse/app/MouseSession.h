@@ -72,6 +72,13 @@ public:
     void startWorkers();
     void stopWorkers();
 
+    // Lets go of the mouse for another program: the worker threads stop and the link closes,
+    // so nothing of ours reaches the mouse meanwhile.
+    void releaseDevice();
+    // Takes the mouse again: the link opens, the workers start, and the current profile is
+    // read again from the settings (the borrower sent that one) and sent.
+    StartResult takeDevice();
+
     const ProductInfo& product() const { return m_product; }
     ProfileStore& store() { return *m_store; }
     MouseLink& link() { return m_link; }

@@ -46,6 +46,10 @@ void CaliperBusService::showChange() {
 
 // "apply profile" through the window's session; the mouse's answer comes back.
 int CaliperBusService::send(QString& message, const QString& done) {
+    if (m_window.mouseLent()) {
+        message = QStringLiteral("caliper has lent the mouse to another program; send it when that has ended");
+        return kFailed;
+    }
     const mouse::SendResult sent = m_window.session().applyProfile();
     if (!sent.ok) {
         message = fromUtf8(sent.error);
@@ -191,6 +195,38 @@ int CaliperBusService::MacroCommand(const QStringList& arguments, QString& error
     output = QString::fromStdString(out.str());
     errors = QString::fromStdString(err.str());
     return status;
+}
+
+int CaliperBusService::ReleaseDevice(QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    if (lent() && !calledByBorrower()) {
+        message = QStringLiteral("caliper has lent the mouse to another program already");
+        return kFailed;
+    }
+    if (!lent()) {
+        m_window.lendMouse();
+        lendTo([this] {
+            QString problem;
+            m_window.takeMouseBack(problem);
+        });
+    }
+    message = QStringLiteral("caliper let go of the mouse until this command ends");
+    return kDone;
+}
+
+int CaliperBusService::TakeDevice(QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    if (lent() && !calledByBorrower()) {
+        message = QStringLiteral("the mouse is lent to another program");
+        return kFailed;
+    }
+    handBack();
+    if (!m_window.takeMouseBack(message))
+        return kFailed;
+    message = QStringLiteral("caliper has the mouse again");
+    return kDone;
 }
 
 } // namespace caliper

@@ -47,6 +47,10 @@ public slots:
     // The macro subcommands of caliperctl on the window's macro folder, answering what they
     // print: errors and output.
     int MacroCommand(const QStringList& arguments, QString& errors, QString& output);
+    // Lets go of the mouse for the caller (caliperctl --standalone --take-over) until it calls
+    // TakeDevice or leaves the bus.
+    int ReleaseDevice(QString& message);
+    int TakeDevice(QString& message);
 
 signals:
     // The current profile changed, through the bus or in the window (name: empty, the mouse's

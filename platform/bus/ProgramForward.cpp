@@ -10,10 +10,17 @@ ForwardDecision decideForwarding(ProgramBus& bus, const ForwardNames& names,
         return {ForwardGate::Local, 0, false};
     if (rest.empty() || localCommands.count(rest.front()) != 0)
         return {ForwardGate::Local, 0, true};
+    if (from.standalone && from.takeOver) {
+        const ProgramReply released = bus.call("ReleaseDevice");
+        if (!released.reached || released.status != 0)
+            return {ForwardGate::Refused, printReply(released, names, err, err), true};
+        return {ForwardGate::Borrowed, 0, true};
+    }
     if (from.standalone) {
         err << names.tool << ": " << names.program << " is running and owns the " << names.device
-            << "; leave out --standalone to have it carry out the command, or end " << names.program
-            << " first\n";
+            << "; leave out --standalone to have it carry out the command, add --take-over to have it "
+               "let go of the "
+            << names.device << " meanwhile, or end " << names.program << " first\n";
         return {ForwardGate::Refused, 2, true};
     }
     // The program keeps the settings of one folder. A tool working on another folder with its
@@ -30,6 +37,18 @@ ForwardDecision decideForwarding(ProgramBus& bus, const ForwardNames& names,
         return {ForwardGate::Refused, 1, true};
     }
     return {ForwardGate::Forward, 0, true};
+}
+
+DeviceLease::~DeviceLease() {
+    if (m_bus)
+        m_bus->call("TakeDevice");
+}
+
+ForwardOutcome outcomeOf(const ForwardDecision& decision, const std::shared_ptr<ProgramBus>& bus) {
+    ForwardOutcome outcome{decision.gate == ForwardGate::Refused, decision.status, decision.programRunning};
+    if (decision.gate == ForwardGate::Borrowed)
+        outcome.lease = std::make_shared<DeviceLease>(bus);
+    return outcome;
 }
 
 int printReply(const ProgramReply& reply, const ForwardNames& names, std::ostream& out,

@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 
 #include <unistd.h>
 
@@ -45,6 +46,42 @@ bool BusService::callerAllowed(QString& message) {
     sendErrorReply(QDBusError::AccessDenied, m_program + QStringLiteral(" takes commands only from its own user"));
     message = QStringLiteral("refused");
     return false;
+}
+
+void BusService::lendTo(std::function<void()> gone) {
+    m_borrower = calledFromDBus() ? message().service() : QString();
+    m_borrowerGone = std::move(gone);
+    if (m_borrower.isEmpty())
+        return;
+    if (!m_borrowerWatch) {
+        m_borrowerWatch = new QDBusServiceWatcher(this);
+        m_borrowerWatch->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+        connect(m_borrowerWatch, &QDBusServiceWatcher::serviceUnregistered, this, &BusService::borrowerLeft);
+    }
+    m_borrowerWatch->setConnection(connection());
+    m_borrowerWatch->setWatchedServices({m_borrower});
+    // The watch is in place before this question reaches the bus: a borrower that left in
+    // between is found here, one that leaves later is seen by the watch.
+    if (!connection().interface()->isServiceRegistered(m_borrower).value())
+        QMetaObject::invokeMethod(this, [this, name = m_borrower] { borrowerLeft(name); }, Qt::QueuedConnection);
+}
+
+void BusService::handBack() {
+    m_borrower.clear();
+    m_borrowerGone = nullptr;
+    if (m_borrowerWatch)
+        m_borrowerWatch->setWatchedServices({});
+}
+
+bool BusService::calledByBorrower() const { return calledFromDBus() && message().service() == m_borrower; }
+
+void BusService::borrowerLeft(const QString& name) {
+    if (name.isEmpty() || name != m_borrower)
+        return;
+    std::function<void()> gone = std::move(m_borrowerGone);
+    handBack();
+    if (gone)
+        gone();
 }
 
 } // namespace ui

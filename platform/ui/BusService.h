@@ -6,6 +6,10 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
+class QDBusServiceWatcher;
+
 namespace ui {
 
 // What the window programs' services on the session bus have in common: being put on the bus
@@ -24,11 +28,23 @@ protected:
     // with the access error sent as the reply, for any other caller.
     bool callerAllowed(QString& message);
 
+    // The caller of the current call borrows the device: gone runs once when it leaves the
+    // bus (it ended, or crashed) unless handBack came first, so the device always comes back.
+    void lendTo(std::function<void()> gone);
+    void handBack();
+    bool lent() const { return !m_borrower.isEmpty(); }
+    bool calledByBorrower() const;
+
 private:
+    void borrowerLeft(const QString& name);
+
     const char* m_busName;
     const char* m_busPath;
     QString m_program;
     QSet<QString> m_allowedCallers;
+    QString m_borrower;
+    QDBusServiceWatcher* m_borrowerWatch = nullptr;
+    std::function<void()> m_borrowerGone;
 };
 
 } // namespace ui

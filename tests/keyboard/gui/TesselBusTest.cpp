@@ -331,6 +331,71 @@ TEST_F(TesselBus, StandaloneIsRefusedWhileTheProgramRunsAndNeededWithoutIt) {
     EXPECT_NE(notYet.err.find("end tessel first"), std::string::npos) << notYet.err;
 }
 
+// Calls a method of the service from a client connection of the test without blocking: the
+// service answers on this same thread.
+QDBusMessage callService(QDBusConnection& client, const QString& method) {
+    QDBusPendingCall call = client.asyncCall(QDBusMessage::createMethodCall(
+        QString::fromLatin1(tessel::kBusName), QString::fromLatin1(tessel::kBusPath),
+        QString::fromLatin1(tessel::kBusName), method));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return call.isFinished(); }, 10000)) << "waited 10 s for " << method.toStdString();
+    return call.reply();
+}
+
+// A program that borrows the keyboard has it alone until it gives it back or leaves the bus:
+// the window closes its link and says so, refuses to write, and takes the keyboard back by
+// itself when the borrower is gone without a word (killed, crashed).
+TEST_F(TesselBus, LentKeyboardComesBackWhenTheBorrowerLeaves) {
+    serve();
+    const QString borrower = QStringLiteral("borrower");
+    {
+        QDBusConnection client = QDBusConnection::connectToBus(m_address, borrower);
+        const QDBusMessage released = callService(client, QStringLiteral("ReleaseDevice"));
+        ASSERT_EQ(released.type(), QDBusMessage::ReplyMessage) << released.errorMessage().toStdString();
+        EXPECT_EQ(released.arguments().value(0).toInt(), 0) << released.arguments().value(1).toString().toStdString();
+        EXPECT_TRUE(m_window->keyboardLent());
+        EXPECT_TRUE(m_window->syncStatus().contains("lent")) << m_window->syncStatus().toStdString();
+        save("bus-keyboard-lent");
+
+        m_bus.clearLog();
+        EXPECT_FALSE(m_window->startApply()) << "the window wrote to a keyboard it has lent";
+        const ToolResult applied = tool({"apply"});
+        EXPECT_EQ(applied.status, 1);
+        EXPECT_NE(applied.err.find("lent the keyboard"), std::string::npos) << applied.err;
+        const ToolResult second = tool({"--standalone", "--take-over", "--simulate", "profile", "list"});
+        EXPECT_EQ(second.status, 1) << "a second borrower got the keyboard";
+        EXPECT_NE(second.err.find("lent the keyboard to another program already"), std::string::npos) << second.err;
+        EXPECT_EQ(setFeatures(m_bus), 0) << "something reached the lent keyboard";
+    } // the borrower's last reference: its connection closes with the disconnect
+    QDBusConnection::disconnectFromBus(borrower);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->keyboardLent(); }, 10000))
+        << "waited 10 s for tessel to take the keyboard back after the borrower left";
+    EXPECT_TRUE(m_window->aboutText().contains(QStringLiteral("Keyboard: sim"))) << m_window->aboutText().toStdString();
+    ASSERT_TRUE(m_window->startApply());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->synchronising(); }, 20000)) << "waited 20 s for Apply";
+    EXPECT_EQ(m_window->lastSyncEnd(), kb::KbSyncResult::End::Applied);
+}
+
+// --standalone --take-over: the tool works on the keyboard itself while tessel has let go, and
+// tessel has it again when the tool has ended, with the profile the tool wrote.
+TEST_F(TesselBus, TakeOverLendsTheKeyboardForOneCommand) {
+    serve();
+    const fs::path trace = m_program.folder() / "borrower.trace";
+    m_bus.clearLog();
+    const ToolResult switched = tool({"--standalone", "--take-over", "--simulate", "--trace",
+                                      QString::fromStdString(trace.string()), "apply", "--profile", "4"});
+    EXPECT_EQ(switched.status, 0) << switched.err;
+    EXPECT_TRUE(fs::exists(trace) && fs::file_size(trace) > 0) << "the tool did not open a keyboard itself";
+    EXPECT_EQ(setFeatures(m_bus), 0) << "the window wrote while the tool had the keyboard";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->keyboardLent(); }, 10000)) << "waited 10 s for the keyboard to come back";
+    EXPECT_TRUE(m_window->syncStatus().contains("again")) << m_window->syncStatus().toStdString();
+    // Without --take-over the refusal names the option.
+    const ToolResult refused = tool({"--standalone", "--simulate", "apply"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--take-over"), std::string::npos) << refused.err;
+    const ToolResult alone = tool({"--take-over", "apply"});
+    EXPECT_EQ(alone.status, 2) << "--take-over without --standalone";
+}
+
 // A file being written by the program looks like one a killed process left behind: a tool
 // running beside the program must not clear it away.
 TEST_F(TesselBus, ToolLeavesTheProgramsTemporariesAlone) {

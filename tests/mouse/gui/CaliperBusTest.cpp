@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QProcess>
 #include <QTest>
 
@@ -180,6 +182,59 @@ TEST_F(CaliperBus, DevicesRunsBesideTheProgram) {
     const ToolResult listed = tool({"--simulate", "devices"});
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_NE(listed.out.find("model"), std::string::npos) << listed.out;
+}
+
+// Calls a method of the service from a client connection of the test without blocking: the
+// service answers on this same thread.
+QDBusMessage callService(QDBusConnection& client, const QString& method) {
+    QDBusPendingCall call = client.asyncCall(QDBusMessage::createMethodCall(
+        QString::fromLatin1(caliper::kBusName), QString::fromLatin1(caliper::kBusPath),
+        QString::fromLatin1(caliper::kBusName), method));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return call.isFinished(); }, 10000)) << "waited 10 s for " << method.toStdString();
+    return call.reply();
+}
+
+// A borrower has the mouse alone: the window's worker threads stop and nothing is sent, until
+// the borrower leaves the bus; then caliper opens the mouse again and sends its profile.
+TEST_F(CaliperBus, LentMouseComesBackWhenTheBorrowerLeaves) {
+    m_window->show();
+    const QString borrower = QStringLiteral("borrower");
+    {
+        QDBusConnection client = QDBusConnection::connectToBus(m_address, borrower);
+        const QDBusMessage released = callService(client, QStringLiteral("ReleaseDevice"));
+        ASSERT_EQ(released.type(), QDBusMessage::ReplyMessage) << released.errorMessage().toStdString();
+        EXPECT_EQ(released.arguments().value(0).toInt(), 0) << released.arguments().value(1).toString().toStdString();
+        EXPECT_TRUE(m_window->mouseLent());
+        QCoreApplication::processEvents();
+        const fs::path folder = fs::path(TC_BINARY_DIR) / "test-data" / "caliper-pages-shots";
+        fs::create_directories(folder);
+        m_window->grab().toImage().save(QString::fromStdString((folder / "bus-mouse-lent.png").string()));
+        m_window->switchLanguage(false);
+        QCoreApplication::processEvents();
+        m_window->grab().toImage().save(QString::fromStdString((folder / "bus-mouse-lent-cn.png").string()));
+        m_window->switchLanguage(true);
+
+        m_simBus.clearLog();
+        const ToolResult applied = tool({"apply"});
+        EXPECT_EQ(applied.status, 1);
+        EXPECT_NE(applied.err.find("lent the mouse"), std::string::npos) << applied.err;
+        EXPECT_EQ(setFeatures(m_simBus), 0) << "something reached the lent mouse";
+    } // the borrower's last reference: its connection closes with the disconnect
+    QDBusConnection::disconnectFromBus(borrower);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->mouseLent(); }, 10000))
+        << "waited 10 s for caliper to take the mouse back after the borrower left";
+    EXPECT_GT(setFeatures(m_simBus), 0) << "the profile was not sent again when the mouse came back";
+    const ToolResult applied = tool({"apply"});
+    EXPECT_EQ(applied.status, 0) << applied.err;
+}
+
+TEST_F(CaliperBus, TakeOverLendsTheMouseForOneCommand) {
+    const ToolResult listed = tool({"--standalone", "--take-over", "--simulate", "profile", "switch", "2"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->mouseLent(); }, 10000)) << "waited 10 s for the mouse to come back";
+    const ToolResult refused = tool({"--standalone", "--simulate", "apply"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--take-over"), std::string::npos) << refused.err;
 }
 
 bool macroPageListsGroup(caliper::CCaliperDlg& window, const std::string& name) {
