@@ -138,7 +138,7 @@ build_root() {
         "${TC_KERNEL_TEST_VERBOSE:-0}" > "$root/etc/tc-capabilities"
     expected=(devices-one-node read-one-node devices-two-nodes identity-probe-8191 read-two-nodes
               second-pair no-permission hotplug-monitor search-during-churn udev-settle unplug-during-read)
-    ((have_apply)) && expected+=(unplug-during-sync apply-memory-dump)
+    ((have_apply)) && expected+=(unplug-during-sync apply-memory-dump concurrent-apply)
     ((have_mouse)) && expected+=(caliperctl-apply button-press mouse-removal)
 
     printf 'root:x:0:0:root:/:/bin/sh\ntester:x:1000:1000:tester:/tmp:/bin/sh\n' > "$root/etc/passwd"
