@@ -27,11 +27,19 @@ ForwardDecision decideForwarding(ProgramBus& bus, const ForwardNames& names,
     // own simulated device shares nothing with it; with the real device it must not go on.
     const ProgramReply folder = bus.programFolder();
     std::error_code error;
-    if (!folder.reached || !std::filesystem::equivalent(folder.message, from.programDir, error)) {
+    if (!folder.reached) {
+        // The program runs but does not take this tool's calls (another user's program on a
+        // shared bus, a program that is ending): the device is still its, and which folder it
+        // keeps is not known.
+        err << names.tool << ": " << names.program << " is running and owns the " << names.device
+            << " but did not answer: " << folder.message << "\n";
+        return {ForwardGate::Refused, 1, true};
+    }
+    if (!std::filesystem::equivalent(folder.message, from.programDir, error)) {
         if (from.simulate)
             return {ForwardGate::Local, 0, false}; // the program keeps another folder
-        err << names.tool << ": " << names.program << " is running on the folder "
-            << (folder.reached ? folder.message : std::string("?")) << " and owns the "
+        err << names.tool << ": " << names.program << " is running on the folder " << folder.message
+            << " and owns the "
             << names.device << "; run the command for that folder, or end " << names.program
             << " first\n";
         return {ForwardGate::Refused, 1, true};

@@ -38,8 +38,13 @@ bool BusService::callerAllowed(QString& message) {
     const QString caller = this->message().service();
     if (m_allowedCallers.contains(caller))
         return true;
-    const auto uid = connection().interface()->serviceUid(caller);
-    if (uid.isValid() && uid.value() == static_cast<uint>(::getuid())) {
+    std::optional<uint> uid;
+    if (m_callerUid) {
+        uid = m_callerUid(caller);
+    } else if (const auto asked = connection().interface()->serviceUid(caller); asked.isValid()) {
+        uid = asked.value();
+    }
+    if (uid && *uid == static_cast<uint>(::getuid())) {
         m_allowedCallers.insert(caller);
         return true;
     }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QDBusServiceWatcher;
 
@@ -21,6 +22,12 @@ public:
 
     // Registers the object and claims the name; false with the reason in error.
     bool registerOn(QDBusConnection connection, QString& error);
+
+    // Where a caller's user id comes from: the bus daemon's credentials of the caller's
+    // connection, unless another source is set. Tests set one, since a private bus admits
+    // only its own user; nothing else does.
+    using CallerUid = std::function<std::optional<uint>(const QString& caller)>;
+    void setCallerUidSource(CallerUid source) { m_callerUid = std::move(source); }
 
 protected:
     // The session bus admits only its own user already; a bus opened to others (a shared
@@ -42,6 +49,7 @@ private:
     const char* m_busPath;
     QString m_program;
     QSet<QString> m_allowedCallers;
+    CallerUid m_callerUid;
     QString m_borrower;
     QDBusServiceWatcher* m_borrowerWatch = nullptr;
     std::function<void()> m_borrowerGone;

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <unistd.h>
 #include <sstream>
 
 namespace {
@@ -70,6 +72,7 @@ protected:
     void serve() {
         QDBusConnection connection = QDBusConnection::connectToBus(m_address, kConnection);
         auto* service = new tessel::TesselBusService(*m_window);
+        m_service = service;
         QObject::connect(service, &tessel::TesselBusService::ProfileChanged,
                          [this](int number, const QString&) { m_changes.push_back(number); });
         QString error;
@@ -101,6 +104,7 @@ protected:
     std::unique_ptr<tessel::CTesselDlg> m_window;
     std::vector<std::string> m_warnings;
     std::vector<int> m_changes;
+    tessel::TesselBusService* m_service = nullptr; // owned by the window
 };
 
 // Other desktop software finds the methods and the signal by introspection.
@@ -394,6 +398,37 @@ TEST_F(TesselBus, TakeOverLendsTheKeyboardForOneCommand) {
     EXPECT_NE(refused.err.find("--take-over"), std::string::npos) << refused.err;
     const ToolResult alone = tool({"--take-over", "apply"});
     EXPECT_EQ(alone.status, 2) << "--take-over without --standalone";
+}
+
+// Only the program's own user drives it. A bus that carries other users' calls (a shared
+// address) hands over another user's caller; the service refuses it whatever it asks, and a
+// caller whose user the bus cannot tell as well. The tool says so and changes nothing.
+TEST_F(TesselBus, AnotherUsersCallerIsRefused) {
+    serve();
+    const long before = m_window->currentProfile();
+    const struct {
+        const char* who;
+        std::optional<uint> uid;
+    } callers[] = {{"another user", static_cast<uint>(::getuid()) + 1}, {"an unknown user", std::nullopt}};
+    const QStringList commands[] = {{"profile", "switch", "3"},
+                                    {"apply"},
+                                    {"macro", "new-group", "Intruder"},
+                                    {"--standalone", "--take-over", "--simulate", "profile", "list"}};
+    for (const auto& caller : callers) {
+        m_service->setCallerUidSource([uid = caller.uid](const QString&) { return uid; });
+        for (const QStringList& command : commands) {
+            const ToolResult refused = tool(command);
+            EXPECT_EQ(refused.status, 1) << caller.who << ": " << command.join(' ').toStdString();
+            EXPECT_NE(refused.err.find("takes commands only from its own user"), std::string::npos)
+                << caller.who << ": " << refused.err;
+        }
+    }
+    EXPECT_EQ(m_window->currentProfile(), before);
+    EXPECT_FALSE(m_window->keyboardLent());
+    EXPECT_FALSE(macroPageListsGroup(*m_window, "Intruder"));
+    // The program's own user, as the bus tells it, goes on being served.
+    m_service->setCallerUidSource({});
+    EXPECT_EQ(tool({"profile", "switch", "3"}).status, 0);
 }
 
 // A file being written by the program looks like one a killed process left behind: a tool
