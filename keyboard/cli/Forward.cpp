@@ -11,8 +11,9 @@ namespace {
 
 const platform::ProgramAddress kTessel{"org.tessel.Keyboard1", "/org/tessel/Keyboard1", "org.tessel.Keyboard1"};
 
-// Commands that neither open the keyboard nor touch the settings run here as always.
-const std::set<std::string> kLocalCommands = {"keys"};
+// Commands that neither open the keyboard nor touch the settings run here as always; devices
+// lists the nodes and, while tessel has the keyboard, does not open it.
+const std::set<std::string> kLocalCommands = {"keys", "devices"};
 
 const platform::ForwardNames kNames{"tesselctl", "tessel", "keyboard"};
 

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     if (!forwarded.programRunning)
         ini::removeStaleTemporaries(context.programDir / "config");
     context.simulate = options.simulate;
+    context.keyboardHeldByProgram = forwarded.programRunning && !forwarded.lease && !options.simulate;
     context.traceFile = options.trace;
     context.dumpMemoryFile = options.dumpMemory;
     context.out = &std::cout;

@@ -330,9 +330,14 @@ TEST_F(TesselBus, StandaloneIsRefusedWhileTheProgramRunsAndNeededWithoutIt) {
     const ToolResult refused = tool({"--standalone", "--simulate", "apply"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("tessel is running"), std::string::npos) << refused.err;
-    const ToolResult notYet = tool({"--simulate", "devices"});
+    // read is a sequence of memory reads on the keyboard the program holds.
+    const ToolResult notYet = tool({"--simulate", "read", "0", "8"});
     EXPECT_EQ(notYet.status, 1);
     EXPECT_NE(notYet.err.find("end tessel first"), std::string::npos) << notYet.err;
+    // devices lists the nodes beside the program; its own simulated keyboard it opens.
+    const ToolResult listed = tool({"--simulate", "devices"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("keyboard: sim"), std::string::npos) << listed.out;
 }
 
 // Calls a method of the service from a client connection of the test without blocking: the
