@@ -1,12 +1,11 @@
 #include "keyboard/gui/TesselBusService.h"
 
+#include "keyboard/app/KbMacroCommands.h"
 #include "keyboard/gui/CTesselDlg.h"
+#include "keyboard/gui/KbMacroPageSlot.h"
 #include "keyboard/gui/KbProfileControls.h"
 
 #include <QDBusConnectionInterface>
-
-#include "keyboard/app/KbMacroCommands.h"
-#include "keyboard/gui/KbMacroPageSlot.h"
 
 #include <sstream>
 

@@ -2,14 +2,14 @@
 
 #include "mouse/app/MouseMacroCommands.h"
 #include "mouse/gui/ButtonsPage.h"
-#include "mouse/gui/MacroPageSlot.h"
 #include "mouse/gui/CCaliperDlg.h"
+#include "mouse/gui/MacroPageSlot.h"
 
 #include <QDBusConnectionInterface>
 
-#include <unistd.h>
-
 #include <sstream>
+
+#include <unistd.h>
 
 namespace caliper {
 
