@@ -105,8 +105,8 @@ public:
     // Lets go of the keyboard for another program (tesselctl --standalone --take-over): the
     // link is closed and the window says so; false while Apply runs.
     bool lendKeyboard(const QString& borrower);
-    // Opens the keyboard again and reads the current profile again from the settings, which
-    // the borrower may have changed. False when the keyboard is not found.
+    // Opens the keyboard again and reads the current profile (its number too) again from the
+    // settings, which the borrower may have changed. False when the keyboard is not found.
     bool takeKeyboardBack();
     bool keyboardLent() const { return m_lent; }
     kb::KbSyncResult::End lastSyncEnd() const {

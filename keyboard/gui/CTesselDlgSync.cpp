@@ -117,8 +117,10 @@ bool CTesselDlg::takeKeyboardBack() {
         return m_link.isOpen();
     m_lent = false;
     const bool opened = m_link.open();
-    // What the borrower wrote to the keyboard came from the settings file; the window shows
-    // that profile, not the copy it held before.
+    // What the borrower wrote to the keyboard came from the settings file, maybe from another
+    // profile (apply --profile N): the window shows that profile, not the copy it held before.
+    if (!m_model.store().loadInit())
+        m_menu.currentProfile = m_model.store().currentProfile();
     m_model.reloadCurrentProfile();
     m_profiles->showCurrentName();
     m_syncStatus = opened ? QStringLiteral("tessel has the keyboard again.")

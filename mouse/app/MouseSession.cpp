@@ -154,6 +154,11 @@ StartResult MouseSession::takeDevice() {
         return opened;
     if (m_setup.startWorkers)
         startWorkers();
+    // The borrower may have made another profile the current one (apply --profile N).
+    const ini::IniDocument config = ini::IniDocument::load(m_configFile);
+    const long current = config.readInt("Init", "CurConfig", m_store->currentNumber());
+    if (current >= 1 && current <= 4)
+        m_store->setCurrentNumber(static_cast<int>(current));
     m_store->load(m_store->currentNumber(), ProfileSource::Saved);
     if (const SendResult sent = applyProfile(); !sent.ok)
         return {false, m_product.name(m_english) + ": " + sent.error};

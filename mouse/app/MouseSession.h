@@ -75,8 +75,8 @@ public:
     // Lets go of the mouse for another program: the worker threads stop and the link closes,
     // so nothing of ours reaches the mouse meanwhile.
     void releaseDevice();
-    // Takes the mouse again: the link opens, the workers start, and the current profile is
-    // read again from the settings (the borrower sent that one) and sent.
+    // Takes the mouse again: the link opens, the workers start, and the current profile (its
+    // number too) is read again from the settings (the borrower sent that one) and sent.
     StartResult takeDevice();
 
     const ProductInfo& product() const { return m_product; }

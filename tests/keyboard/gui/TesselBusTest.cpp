@@ -397,6 +397,8 @@ TEST_F(TesselBus, TakeOverLendsTheKeyboardForOneCommand) {
     EXPECT_EQ(setFeatures(m_bus), 0) << "the window wrote while the tool had the keyboard";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->keyboardLent(); }, 10000)) << "waited 10 s for the keyboard to come back";
     EXPECT_TRUE(m_window->syncStatus().contains("again")) << m_window->syncStatus().toStdString();
+    EXPECT_EQ(m_window->currentProfile(), 4) << "the window shows another profile than the keyboard holds";
+    EXPECT_EQ(m_window->profileBoxText().toStdString(), m_window->profileNames()[3]);
     // Without --take-over the refusal names the option.
     const ToolResult refused = tool({"--standalone", "--simulate", "apply"});
     EXPECT_EQ(refused.status, 2);

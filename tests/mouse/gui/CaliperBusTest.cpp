@@ -229,9 +229,15 @@ TEST_F(CaliperBus, LentMouseComesBackWhenTheBorrowerLeaves) {
 }
 
 TEST_F(CaliperBus, TakeOverLendsTheMouseForOneCommand) {
-    const ToolResult listed = tool({"--standalone", "--take-over", "--simulate", "profile", "switch", "2"});
-    EXPECT_EQ(listed.status, 0) << listed.err;
+    const int other = m_window->session().store().currentNumber() == 3 ? 2 : 3;
+    m_simBus.clearLog();
+    const ToolResult applied =
+        tool({"--standalone", "--take-over", "--simulate", "apply", "--profile", QString::number(other)});
+    EXPECT_EQ(applied.status, 0) << applied.err;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->mouseLent(); }, 10000)) << "waited 10 s for the mouse to come back";
+    // The mouse holds the profile the tool sent; caliper takes it up and sends it again.
+    EXPECT_EQ(m_window->session().store().currentNumber(), other);
+    EXPECT_GT(setFeatures(m_simBus), 0) << "caliper did not send its profile when it took the mouse back";
     const ToolResult refused = tool({"--standalone", "--simulate", "apply"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("--take-over"), std::string::npos) << refused.err;
