@@ -107,7 +107,10 @@ bool CTesselDlg::lendKeyboard(const QString& borrower) {
     m_lent = true;
     m_syncDone = 0;
     m_syncTotal = 0;
-    m_syncStatus = QStringLiteral("The keyboard is lent to %1 until it ends.").arg(borrower);
+    // Language 0 is the Chinese text set; the others read English here.
+    m_syncStatus = m_model.languageIndex() == 0
+                       ? QString::fromUtf8("键盘已交给另一个程序使用，直到它结束。")
+                       : QStringLiteral("The keyboard is lent to %1 until it ends.").arg(borrower);
     update();
     return true;
 }

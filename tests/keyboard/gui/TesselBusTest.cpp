@@ -364,6 +364,11 @@ TEST_F(TesselBus, LentKeyboardComesBackWhenTheBorrowerLeaves) {
         EXPECT_TRUE(m_window->keyboardLent());
         EXPECT_TRUE(m_window->syncStatus().contains("lent")) << m_window->syncStatus().toStdString();
         save("bus-keyboard-lent");
+        m_window->switchLanguage(0);
+        ASSERT_TRUE(m_window->lendKeyboard(QStringLiteral("another program"))); // the line in the new language
+        EXPECT_TRUE(m_window->keyboardLent());
+        save("bus-keyboard-lent-cn");
+        m_window->switchLanguage(1);
 
         m_bus.clearLog();
         EXPECT_FALSE(m_window->startApply()) << "the window wrote to a keyboard it has lent";
