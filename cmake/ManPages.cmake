@@ -41,7 +41,7 @@ function(tc_completion tool component options profile_subcommands)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT ${component})
 endfunction()
 
-tc_completion(tesselctl tessel "--dir --simulate --trace --dump-memory --standalone"
+tc_completion(tesselctl tessel "--dir --simulate --trace --dump-memory --standalone --take-over"
               "list switch new delete rename export import reset")
-tc_completion(caliperctl caliper "--dir --simulate --trace --standalone"
+tc_completion(caliperctl caliper "--dir --simulate --trace --standalone --take-over"
               "switch save discard reset export import")

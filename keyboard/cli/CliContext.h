@@ -34,6 +34,8 @@ struct CliContext {
     hid::Backend* backend = nullptr;               // the backend every command uses
     sim::SimBackend* simBackend = nullptr;         // set with --simulate
     std::shared_ptr<sim::SimKeyboard> simKeyboard; // set with --simulate
+    // The running tessel has the keyboard open: a command that only looks opens it not again.
+    bool keyboardHeldByProgram = false;
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
 };

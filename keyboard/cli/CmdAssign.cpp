@@ -1,6 +1,5 @@
-#include "common/keys/MacVkAndText.h"
-#include "common/macros/MacroLibrary.h"
 #include "keyboard/app/KbAppModel.h"
+#include "keyboard/app/KbMacroCommands.h"
 #include "keyboard/cli/CliContext.h"
 
 namespace cli {
@@ -56,12 +55,10 @@ int runAssignMacro(CliContext& context, const std::vector<std::string>& args) {
     kb::KbAppModel model(context.programDir);
     if (const kb::KbWarning warning = model.startUp())
         return save(context, model, warning);
-    const keys::MacVkAndText keyTable(keys::CallerKind::Keyboard, model.languageIndex());
-    macros::KbMacroLibrary library(model.macroFolder(), model.languageFolder() / "macroReset", keyTable);
-    library.loadGroupList();
-    library.loadMacroNames();
-    const int groups = library.groupCount();
-    const int macros = group >= 0 && group < groups ? static_cast<int>(library.macroNames(static_cast<int>(group)).size()) : 0;
+    const kb::MacroBindingCheck found = kb::countMacros(model.macroFolder(), model.paths().factoryMacroFolder,
+                                                        model.languageIndex(), group);
+    const int groups = found.groups;
+    const int macros = found.macros;
     if (macro < 0 || macro >= macros) {
         *context.err << "tesselctl: there is no macro " << macro << " in group " << group << "\n";
         return 2;

@@ -42,6 +42,12 @@ int runDevices(CliContext& context, const std::vector<std::string>& args) {
         *context.err << "tesselctl: no keyboard found\n";
         return 1;
     }
+    if (context.keyboardHeldByProgram) {
+        // Opening it means the identity probe, a sequence of memory reads: not beside the
+        // program's own sequences. --standalone --take-over opens it.
+        out << "keyboard: in use by the running tessel (not opened)\n";
+        return 0;
+    }
     kb::KbHidLink link(*context.backend);
     if (!openKeyboard(context, link))
         return 1;

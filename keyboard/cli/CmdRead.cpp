@@ -1,5 +1,6 @@
 #include "keyboard/cli/CliContext.h"
 #include "keyboard/device/KbHidLink.h"
+#include "platform/os/DeviceLock.h"
 
 #include <cstdio>
 
@@ -15,7 +16,9 @@ int runRead(CliContext& context, const std::vector<std::string>& args) {
     kb::KbHidLink link(*context.backend);
     if (!openKeyboard(context, link))
         return 1;
-    // The keyboard reads at most eight bytes per sequence.
+    // The keyboard reads at most eight bytes per sequence; the whole read is one sequence for
+    // every other process, so that none moves the keyboard's address between its frames.
+    const platform::DeviceLock deviceLock(link.devicePath());
     std::string line;
     for (long at = address; at < address + count; at += 8) {
         const int chunk = static_cast<int>(std::min<long>(8, address + count - at));

@@ -11,8 +11,9 @@ namespace {
 
 const platform::ProgramAddress kTessel{"org.tessel.Keyboard1", "/org/tessel/Keyboard1", "org.tessel.Keyboard1"};
 
-// Commands that neither open the keyboard nor touch the settings run here as always.
-const std::set<std::string> kLocalCommands = {"keys"};
+// Commands that neither open the keyboard nor touch the settings run here as always; devices
+// lists the nodes and, while tessel has the keyboard, does not open it.
+const std::set<std::string> kLocalCommands = {"keys", "devices"};
 
 const platform::ForwardNames kNames{"tesselctl", "tessel", "keyboard"};
 
@@ -65,15 +66,26 @@ int forwardApply(platform::ProgramBus& bus, const std::vector<std::string>& args
     return print(bus.call("Apply"), out, err);
 }
 
+// The program resolves no path against its own working folder: the files of macro import and
+// export go to it whole.
+std::vector<std::string> macroArguments(std::vector<std::string> args) {
+    if (args.size() == 2 && args[0] == "import")
+        args[1] = platform::absoluteFile(args[1]);
+    if (args.size() == 3 && args[0] == "export")
+        args[2] = platform::absoluteFile(args[2]);
+    return args;
+}
+
 } // namespace
 
 ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const ForwardFrom& from, std::ostream& out,
                                 std::ostream& err) {
-    platform::ProgramBus bus(kTessel);
+    const auto link = std::make_shared<platform::ProgramBus>(kTessel);
+    platform::ProgramBus& bus = *link;
     const platform::ForwardDecision decision =
         platform::decideForwarding(bus, kNames, kLocalCommands, rest, from, err);
     if (decision.gate != platform::ForwardGate::Forward)
-        return {decision.gate == platform::ForwardGate::Refused, decision.status, decision.programRunning};
+        return platform::outcomeOf(decision, link);
     const std::string& command = rest.front();
     const std::vector<std::string> args(rest.begin() + 1, rest.end());
     if (command == "apply")
@@ -85,6 +97,23 @@ ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const Forw
         if (args.size() == 2 && parseNumber(args[0], index))
             return {true, print(bus.call("AssignKey", {static_cast<int32_t>(index), args[1]}), out, err), true};
         err << "tesselctl: assign KEYINDEX NAME\n";
+        return {true, 2, true};
+    }
+    if (command == "macro") {
+        // The window shows the macro folder on its macro page: it changes it itself.
+        const platform::ProgramReply reply = bus.callCommandLine("MacroCommand", macroArguments(args));
+        return {true, platform::printCommandLineReply(reply, kNames, out, err), true};
+    }
+    if (command == "assign-macro") {
+        long index = 0, group = 0, macro = 0;
+        if (args.size() == 3 && parseNumber(args[0], index) && parseNumber(args[1], group) &&
+            parseNumber(args[2], macro))
+            return {true,
+                    print(bus.call("AssignMacro", {static_cast<int32_t>(index), static_cast<int32_t>(group),
+                                                   static_cast<int32_t>(macro)}),
+                          out, err),
+                    true};
+        err << "tesselctl: assign-macro KEYINDEX GROUP MACRO\n";
         return {true, 2, true};
     }
     err << "tesselctl: tessel is running and owns the keyboard; '" << command

@@ -16,9 +16,10 @@ namespace {
 
 void printUsage(std::ostream& out) {
     out << "usage: tesselctl [--dir PROGRAM_FOLDER] [--simulate[=key=value,...]] [--trace FILE]\n"
-           "                 [--dump-memory FILE] [--standalone] COMMAND [ARGS]\n\n"
+           "                 [--dump-memory FILE] [--standalone [--take-over]] COMMAND [ARGS]\n\n"
            "While tessel runs, apply and profile commands are carried out by it; --standalone\n"
-           "(refused while it runs) makes the tool open the keyboard itself.\n\n"
+           "(refused while it runs) makes the tool open the keyboard itself; with --take-over,\n"
+           "tessel lets go of the keyboard for the command and takes it back when it ends.\n\n"
            "--simulate keys: product=0x2350|0x2130, top=N, base=N, layout=one-node|two-nodes,\n"
            "                 identity=TEXT, silent, garbage, unplug-after=N, deny\n\n"
            "commands:\n";
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     // While the program runs, the commands that touch the device or the settings are its
     // (and so are the temporaries beside its settings).
     const cli::ForwardOutcome forwarded = cli::forwardToProgram(
-        options.rest, {context.programDir, options.simulate, options.standalone}, std::cout, std::cerr);
+        options.rest, {context.programDir, options.simulate, options.standalone, options.takeOver}, std::cout, std::cerr);
     if (forwarded.handled)
         return forwarded.status;
     // What a killed run left behind beside the settings goes before anything reads them; a
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     if (!forwarded.programRunning)
         ini::removeStaleTemporaries(context.programDir / "config");
     context.simulate = options.simulate;
+    context.keyboardHeldByProgram = forwarded.programRunning && !forwarded.lease && !options.simulate;
     context.traceFile = options.trace;
     context.dumpMemoryFile = options.dumpMemory;
     context.out = &std::cout;

@@ -1,6 +1,7 @@
 #include "keyboard/device/KbHidLink.h"
 
 #include "platform/ini/IniFile.h"
+#include "platform/os/DeviceLock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -87,6 +88,10 @@ bool KbHidLink::open() {
             m_devicePath = node.path;
             if (m_firstPair && m_identityCheck) {
                 m_identityProbed = true;
+                // The probe is a sequence of memory reads: another process's write sequence
+                // between its frames would move the keyboard's address under it, and its
+                // reads would move the other's writes.
+                const platform::DeviceLock deviceLock(m_devicePath);
                 if (!probeIdentity()) {
                     close();
                     continue;

@@ -296,6 +296,10 @@ void CTesselDlg::handleDeviceChange(const ui::WindowMessage& message) {
     const hid::HotplugKind kind = message.wParam == ui::msg::DeviceArrival
                                       ? hid::HotplugKind::Arrival
                                       : hid::HotplugKind::Removal;
+    // A lent keyboard is another program's until it comes back: its nodes appearing again
+    // (the borrower may reset it) do not reopen it here.
+    if (m_lent && kind == hid::HotplugKind::Arrival)
+        return;
     const auto result = m_link.handleDeviceChange({kind, message.text});
     if (result == kb::KbHidLink::ChangeResult::Removed) {
         // The link has sent the release frame; the program ends with the keyboard.

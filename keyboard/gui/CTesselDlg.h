@@ -72,6 +72,10 @@ public:
     void switchLanguage(int verSel);
     // While a macro is recorded, clicks elsewhere are refused with a message.
     void setRecording(bool recording) { m_recording = recording; }
+    bool recording() const { return m_recording; }
+    // The macro folder was changed by another program (tesselctl through the bus): the macro
+    // page, the macro names on the keys and the next Apply read it again.
+    void macroFolderChanged();
 
     bool onMessage(const ui::WindowMessage& message) override;
     void report(skin::SkinProblem problem, const std::filesystem::path& file, int key) override;
@@ -95,8 +99,16 @@ public:
     QLineEdit* profileBox() const;
     ui::TrayIcon* trayIcon() const { return m_tray.get(); }
     bool synchronising() const { return m_sync && m_sync->isBusy(); }
-    // Apply, as the main button does; false when a run is going on already.
+    // Apply, as the main button does; false when a run is going on already or the keyboard
+    // is lent.
     bool startApply();
+    // Lets go of the keyboard for another program (tesselctl --standalone --take-over): the
+    // link is closed and the window says so; false while Apply runs.
+    bool lendKeyboard(const QString& borrower);
+    // Opens the keyboard again and reads the current profile (its number too) again from the
+    // settings, which the borrower may have changed. False when the keyboard is not found.
+    bool takeKeyboardBack();
+    bool keyboardLent() const { return m_lent; }
     kb::KbSyncResult::End lastSyncEnd() const {
         return m_sync ? m_sync->lastResult().end : kb::KbSyncResult::End::None;
     }
@@ -161,6 +173,7 @@ private:
     bool m_ready = false;
     bool m_firstPaint = true;
     bool m_recording = false;
+    bool m_lent = false;
     WarningPlacement m_placement = WarningPlacement::Centred;
     std::unique_ptr<ui::TrayIcon> m_tray;
     // The synchronisation: its key table, macro library and encoder follow the language.

@@ -2,6 +2,7 @@
 #include "keyboard/gui/CTesselDlg.h"
 
 #include "keyboard/device/KbHidLink.h"
+#include "keyboard/gui/KbProfileControls.h"
 #include "keyboard/gui/KbMacroPageSlot.h"
 #include "keyboard/gui/ProductInfo.h"
 
@@ -58,6 +59,16 @@ void CTesselDlg::createSyncWorker() {
     });
 }
 
+void CTesselDlg::macroFolderChanged() {
+    m_macroPage->reloadFolder();
+    m_model.loadMacroNames();
+    // The synchronisation's library holds the group list it read when it was built; a run
+    // going on keeps it, the next one builds it again.
+    if (!synchronising())
+        m_syncLanguage = -1;
+    update();
+}
+
 std::filesystem::path CTesselDlg::syncMacroFolder() const {
     return m_macroLibrary ? m_macroLibrary->macroFolder() : std::filesystem::path();
 }
@@ -67,6 +78,10 @@ std::filesystem::path CTesselDlg::syncMacroFolder() const {
 bool CTesselDlg::startApply() {
     if (m_sync && m_sync->isBusy())
         return false;
+    if (m_lent) {
+        update();
+        return false;
+    }
     if (!m_sync || m_syncLanguage != m_model.languageIndex())
         createSyncWorker();
     m_syncDone = 0;
@@ -83,6 +98,38 @@ bool CTesselDlg::startApply() {
     m_syncWatch.start();
     update();
     return true;
+}
+
+bool CTesselDlg::lendKeyboard(const QString& borrower) {
+    if (synchronising())
+        return false;
+    m_link.close();
+    m_lent = true;
+    m_syncDone = 0;
+    m_syncTotal = 0;
+    // Language 0 is the Chinese text set; the others read English here.
+    m_syncStatus = m_model.languageIndex() == 0
+                       ? QString::fromUtf8("键盘已交给另一个程序使用，直到它结束。")
+                       : QStringLiteral("The keyboard is lent to %1 until it ends.").arg(borrower);
+    update();
+    return true;
+}
+
+bool CTesselDlg::takeKeyboardBack() {
+    if (!m_lent)
+        return m_link.isOpen();
+    m_lent = false;
+    const bool opened = m_link.open();
+    // What the borrower wrote to the keyboard came from the settings file, maybe from another
+    // profile (apply --profile N): the window shows that profile, not the copy it held before.
+    if (!m_model.store().loadInit())
+        m_menu.currentProfile = m_model.store().currentProfile();
+    m_model.reloadCurrentProfile();
+    m_profiles->showCurrentName();
+    m_syncStatus = opened ? QStringLiteral("tessel has the keyboard again.")
+                          : QStringLiteral("The keyboard did not come back; plug it in again.");
+    update();
+    return opened;
 }
 
 void CTesselDlg::watchSync() {

@@ -49,19 +49,7 @@ void KbMacroPageSlot::load() {
         m_view->setState(nullptr);
     if (m_ledDetail)
         m_ledDetail->setModel(nullptr);
-    m_model.reset();
-    m_library.reset();
-    m_keys =
-        std::make_unique<keys::MacVkAndText>(keys::CallerKind::Keyboard, model.languageIndex());
-    m_library = std::make_unique<macros::KbMacroLibrary>(model.macroFolder(),
-                                                         model.paths().factoryMacroFolder, *m_keys);
-    m_library->loadGroupList();
-    m_library->loadMacroNames();
-    m_model = std::make_unique<macropage::KbMacroPageModel>(*m_library,
-                                                            macropage::MacroPageRules::keyboard());
-    m_model->setRecorder(*m_keys);
-    m_model->resetList();
-    m_model->selectFirstGroup();
+    openLibrary();
 
     if (!m_view) {
         macropage::MacroPageView::Hooks hooks;
@@ -124,6 +112,35 @@ macropage::MacroEventMenus::Hooks KbMacroPageSlot::eventMenuHooks() {
     hooks.texts = [this] { return &m_host.model().texts(); };
     hooks.ledAllowed = [this] { return macros::ledEventsAllowed(m_host.model().settings().ledMode); };
     return hooks;
+}
+
+void KbMacroPageSlot::openLibrary() {
+    const kb::KbAppModel& model = m_host.model();
+    m_model.reset();
+    m_library.reset();
+    m_keys =
+        std::make_unique<keys::MacVkAndText>(keys::CallerKind::Keyboard, model.languageIndex());
+    m_library = std::make_unique<macros::KbMacroLibrary>(model.macroFolder(),
+                                                         model.paths().factoryMacroFolder, *m_keys);
+    m_library->loadGroupList();
+    m_library->loadMacroNames();
+    m_model = std::make_unique<macropage::KbMacroPageModel>(*m_library,
+                                                            macropage::MacroPageRules::keyboard());
+    m_model->setRecorder(*m_keys);
+    m_model->resetList();
+    m_model->selectFirstGroup();
+}
+
+void KbMacroPageSlot::reloadFolder() {
+    if (m_view)
+        m_view->setState(nullptr);
+    if (m_ledDetail)
+        m_ledDetail->setModel(nullptr);
+    openLibrary();
+    if (m_view)
+        m_view->setState(m_model.get());
+    if (m_ledDetail)
+        m_ledDetail->setModel(m_model.get());
 }
 
 void KbMacroPageSlot::shown(bool visible) {

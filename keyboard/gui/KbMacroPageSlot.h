@@ -39,9 +39,13 @@ public:
     LedDetailView* ledDetail() { return m_ledDetail.get(); }
     // Writes the macro on show to its group file (before every write to the keyboard).
     void saveSelectedMacro();
+    // Reads the macro folder again after another program changed it; what the page held is
+    // not written back (saveSelectedMacro went first), so nothing deleted comes back.
+    void reloadFolder();
 
 private:
     macropage::MacroEventMenus::Hooks eventMenuHooks();
+    void openLibrary();
 
     skin::KeyboardMacroLayout m_layout;
     std::unique_ptr<keys::MacVkAndText> m_keys;

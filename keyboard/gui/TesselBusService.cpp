@@ -1,9 +1,13 @@
 #include "keyboard/gui/TesselBusService.h"
 
+#include "keyboard/app/KbMacroCommands.h"
 #include "keyboard/gui/CTesselDlg.h"
+#include "keyboard/gui/KbMacroPageSlot.h"
 #include "keyboard/gui/KbProfileControls.h"
 
 #include <QDBusConnectionInterface>
+
+#include <sstream>
 
 #include <unistd.h>
 
@@ -69,6 +73,10 @@ QString TesselBusService::ProgramFolder() {
 int TesselBusService::Apply(QString& message) {
     if (!callerAllowed(message))
         return kFailed;
+    if (m_window.keyboardLent()) {
+        message = QStringLiteral("tessel has lent the keyboard to another program; apply when it has ended");
+        return kFailed;
+    }
     if (!m_window.startApply()) {
         message = QStringLiteral("the keyboard is being written already; try again when it is done");
         return kFailed;
@@ -179,6 +187,109 @@ int TesselBusService::AssignKey(int index, const QString& name, QString& message
     }
     model.keys().assignByName(index, text);
     return finish(model.store().saveCurrentProfile(), message);
+}
+
+} // namespace tessel
+
+namespace tessel {
+
+// The macro folder is the macro page's and the synchronisation's: it is changed neither while
+// a macro is recorded into the page nor while a run reads it on its way to the keyboard.
+bool TesselBusService::macrosBusy(QString& message) const {
+    if (m_window.recording()) {
+        message = QStringLiteral("a macro is being recorded in tessel; finish the recording first");
+        return true;
+    }
+    if (m_window.synchronising()) {
+        message = QStringLiteral("the keyboard is being written; try again when it is done");
+        return true;
+    }
+    return false;
+}
+
+// As choosing a macro for a key in the key settings dialog; saved at once as tesselctl's own
+// assign-macro does.
+int TesselBusService::AssignMacro(int index, int group, int macro, QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    if (index < 0 || index >= kb::kKeyCount) {
+        message = QStringLiteral("a key index is a number from 0 to %1").arg(kb::kKeyCount - 1);
+        return kBadArguments;
+    }
+    if (macrosBusy(message))
+        return kFailed;
+    // What the macro page holds of its macro counts: it is written before the folder is read.
+    m_window.macroPage().saveSelectedMacro();
+    kb::KbAppModel& model = m_window.model();
+    const kb::MacroBindingCheck found =
+        kb::countMacros(model.macroFolder(), model.paths().factoryMacroFolder, model.languageIndex(), group);
+    if (macro < 0 || macro >= found.macros) {
+        message = QStringLiteral("there is no macro %1 in group %2").arg(macro).arg(group);
+        return kBadArguments;
+    }
+    const kb::KbWarning warning = model.keys().assignMacro(index, group, macro, found.groups, found.macros);
+    return finish(warning ? warning : model.store().saveCurrentProfile(), message);
+}
+
+// The macro page's macro is written first, so that the command reads the user's latest
+// change; the page then reads the folder again without writing its old copy back.
+int TesselBusService::MacroCommand(const QStringList& arguments, QString& errors, QString& output) {
+    if (!callerAllowed(errors))
+        return kFailed;
+    QString busy;
+    if (macrosBusy(busy)) {
+        errors = QStringLiteral("tesselctl: ") + busy + QLatin1Char('\n');
+        return kFailed;
+    }
+    m_window.macroPage().saveSelectedMacro();
+    std::vector<std::string> args;
+    for (const QString& argument : arguments)
+        args.push_back(argument.toStdString());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = kb::runMacroCommands(m_window.paths().programFolder, args, out, err);
+    m_window.macroFolderChanged();
+    output = QString::fromStdString(out.str());
+    errors = QString::fromStdString(err.str());
+    return status;
+}
+
+} // namespace tessel
+
+namespace tessel {
+
+int TesselBusService::ReleaseDevice(QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    if (lent() && !calledByBorrower()) {
+        message = QStringLiteral("tessel has lent the keyboard to another program already");
+        return kFailed;
+    }
+    if (!lent()) {
+        if (!m_window.lendKeyboard(QStringLiteral("another program"))) {
+            message = QStringLiteral("tessel is writing to the keyboard; try again when it is done");
+            return kFailed;
+        }
+        lendTo([this] { m_window.takeKeyboardBack(); });
+    }
+    message = QStringLiteral("tessel let go of the keyboard until this command ends");
+    return kDone;
+}
+
+int TesselBusService::TakeDevice(QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    if (lent() && !calledByBorrower()) {
+        message = QStringLiteral("the keyboard is lent to another program");
+        return kFailed;
+    }
+    handBack();
+    if (!m_window.takeKeyboardBack()) {
+        message = QStringLiteral("tessel could not open the keyboard again");
+        return kFailed;
+    }
+    message = QStringLiteral("tessel has the keyboard again");
+    return kDone;
 }
 
 } // namespace tessel

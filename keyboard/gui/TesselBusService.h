@@ -50,6 +50,14 @@ public slots:
     int ExportProfile(const QString& file, QString& message);
     int ResetProfile(QString& message);
     int AssignKey(int index, const QString& name, QString& message);
+    int AssignMacro(int index, int group, int macro, QString& message);
+    // The macro subcommands of tesselctl on the window's macro folder, answering what they
+    // print: errors and output.
+    int MacroCommand(const QStringList& arguments, QString& errors, QString& output);
+    // Lets go of the keyboard for the caller (tesselctl --standalone --take-over) until it
+    // calls TakeDevice or leaves the bus; refused while Apply runs.
+    int ReleaseDevice(QString& message);
+    int TakeDevice(QString& message);
 
 signals:
     // The current profile changed, through the bus or in the window.
@@ -57,6 +65,7 @@ signals:
 
 private:
     int finish(const kb::KbWarning& warning, QString& message);
+    bool macrosBusy(QString& message) const;
     void noticeProfile();
     void answerApplies();
 

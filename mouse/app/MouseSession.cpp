@@ -41,6 +41,11 @@ ini::WriteResult MouseSession::switchLanguage(bool english) {
     const ini::WriteResult written = ini::writeString(m_configFile, "Init", "VER_SEL", english ? "1" : "0");
     m_english = english;
     m_store->setEnglish(english);
+    reloadMacros();
+    return written;
+}
+
+void MouseSession::reloadMacros() {
     const std::filesystem::path skins = m_setup.programDir / "skins";
     const std::string textFolder = keys::mouseTextFolderName(m_english);
     auto library = std::make_unique<macros::MouseMacroLibrary>(
@@ -49,7 +54,6 @@ ini::WriteResult MouseSession::switchLanguage(bool english) {
     library->loadMacroNames();
     m_macroSource->repoint(*library);
     m_library = std::move(library);
-    return written;
 }
 
 std::filesystem::path MouseSession::macroFolder() const {
@@ -142,6 +146,27 @@ void MouseSession::stopWorkers() {
         m_action->stop();
     m_reader.reset();
     m_action.reset();
+}
+
+void MouseSession::releaseDevice() {
+    stopWorkers();
+    m_link.close();
+}
+
+StartResult MouseSession::takeDevice() {
+    if (StartResult opened = openDevice(); !opened.ok)
+        return opened;
+    if (m_setup.startWorkers)
+        startWorkers();
+    // The borrower may have made another profile the current one (apply --profile N).
+    const ini::IniDocument config = ini::IniDocument::load(m_configFile);
+    const long current = config.readInt("Init", "CurConfig", m_store->currentNumber());
+    if (current >= 1 && current <= 4)
+        m_store->setCurrentNumber(static_cast<int>(current));
+    m_store->load(m_store->currentNumber(), ProfileSource::Saved);
+    if (const SendResult sent = applyProfile(); !sent.ok)
+        return {false, m_product.name(m_english) + ": " + sent.error};
+    return {};
 }
 
 void MouseSession::exitSequence() {

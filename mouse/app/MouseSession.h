@@ -70,9 +70,19 @@ public:
     // Switches the interface language: VER_SEL is written, and the macro library of the
     // language's folder takes the old one's place while the worker threads keep running.
     ini::WriteResult switchLanguage(bool english);
+    // Reads the macro folder's groups and names again after something else changed them (a
+    // command from caliperctl): the buttons bound to macros play what the folder now holds.
+    void reloadMacros();
 
     void startWorkers();
     void stopWorkers();
+
+    // Lets go of the mouse for another program: the worker threads stop and the link closes,
+    // so nothing of ours reaches the mouse meanwhile.
+    void releaseDevice();
+    // Takes the mouse again: the link opens, the workers start, and the current profile (its
+    // number too) is read again from the settings (the borrower sent that one) and sent.
+    StartResult takeDevice();
 
     const ProductInfo& product() const { return m_product; }
     ProfileStore& store() { return *m_store; }

@@ -1,11 +1,5 @@
-#include "common/keys/LanguageFolder.h"
-#include "common/keys/MacVkAndText.h"
-#include "common/keys/TextTables.h"
-#include "common/macros/MacroCommandLine.h"
-#include "common/macros/MacroLibrary.h"
-#include "common/macros/MouseMacroEvents.h"
+#include "mouse/app/MouseMacroCommands.h"
 #include "mouse/cli/MouseCliContext.h"
-#include "platform/ini/IniFile.h"
 
 namespace mousecli {
 
@@ -13,31 +7,7 @@ namespace mousecli {
 // setting), for scripts and tests. A refused operation prints the program's message and
 // changes nothing (exit status 1).
 int runMacro(CliContext& context, const std::vector<std::string>& args) {
-    const ini::IniDocument config = ini::IniDocument::load(context.programDir / "config.ini");
-    const bool english = keys::mouseUsesEnglish(config.readInt("Init", "VER_SEL", 4));
-    const std::filesystem::path textFolder =
-        context.programDir / "skins" / keys::mouseTextFolderName(english);
-    const keys::TextTables texts = keys::TextTables::loadMouse(textFolder, english);
-    const keys::MacVkAndText keyTable(keys::CallerKind::Mouse, keys::mouseLayoutIndex(english));
-    macros::MouseMacroLibrary library(textFolder / "macro", textFolder / "macroReset", keyTable);
-
-    const macros::EventNaming naming{&keyTable, texts.text(keys::TextList::UniqueName, 37),
-                                     texts.text(keys::TextList::UniqueName, 38),
-                                     texts.text(keys::TextList::UniqueName, 39)};
-    macros::MacroCommandLine<macros::MouseGroupFormat>::Setup setup;
-    setup.program = "caliperctl";
-    setup.out = context.out;
-    setup.err = context.err;
-    setup.texts = [&texts](macros::TextList, int entry) {
-        return texts.text(keys::TextList::TipName, entry);
-    };
-    setup.events = [&naming](const macros::MouseMacro& macro) {
-        std::vector<std::string> lines;
-        for (const macros::ListLine& line : macros::listLines(macro, naming))
-            lines.push_back(line.text);
-        return lines;
-    };
-    return macros::MacroCommandLine<macros::MouseGroupFormat>(library, std::move(setup)).run(args);
+    return mouse::runMacroCommands(context.programDir, args, *context.out, *context.err);
 }
 
 } // namespace mousecli

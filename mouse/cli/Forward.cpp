@@ -11,8 +11,9 @@ namespace {
 
 const platform::ProgramAddress kCaliper{"org.caliper.Mouse1", "/org/caliper/Mouse1", "org.caliper.Mouse1"};
 
-// Commands that neither open the mouse nor touch the settings run here as always.
-const std::set<std::string> kLocalCommands = {"doctor"};
+// Commands that neither open the mouse nor touch the settings run here as always: devices
+// only lists the nodes, it opens none of them.
+const std::set<std::string> kLocalCommands = {"doctor", "devices"};
 
 const platform::ForwardNames kNames{"caliperctl", "caliper", "mouse"};
 
@@ -57,15 +58,26 @@ int forwardApply(platform::ProgramBus& bus, const std::vector<std::string>& args
     return print(bus.call("Apply"), out, err);
 }
 
+// The program resolves no path against its own working folder: the files of macro import and
+// export go to it whole.
+std::vector<std::string> macroArguments(std::vector<std::string> args) {
+    if (args.size() == 2 && args[0] == "import")
+        args[1] = platform::absoluteFile(args[1]);
+    if (args.size() == 3 && args[0] == "export")
+        args[2] = platform::absoluteFile(args[2]);
+    return args;
+}
+
 } // namespace
 
 ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const ForwardFrom& from, std::ostream& out,
                                 std::ostream& err) {
-    platform::ProgramBus bus(kCaliper);
+    const auto link = std::make_shared<platform::ProgramBus>(kCaliper);
+    platform::ProgramBus& bus = *link;
     const platform::ForwardDecision decision =
         platform::decideForwarding(bus, kNames, kLocalCommands, rest, from, err);
     if (decision.gate != platform::ForwardGate::Forward)
-        return {decision.gate == platform::ForwardGate::Refused, decision.status, decision.programRunning};
+        return platform::outcomeOf(decision, link);
     const std::string& command = rest.front();
     const std::vector<std::string> args(rest.begin() + 1, rest.end());
     if (command == "apply")
@@ -83,6 +95,27 @@ ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const Forw
                     true};
         err << "caliperctl: usage: assign BUTTON CODE [--yes]\n";
         return {true, 2, true};
+    }
+    if (command == "macro") {
+        // The window shows the macro folder on its macro page and plays its macros: it
+        // changes the folder itself.
+        const platform::ProgramReply reply = bus.callCommandLine("MacroCommand", macroArguments(args));
+        return {true, platform::printCommandLineReply(reply, kNames, out, err), true};
+    }
+    if (command == "serve") {
+        // serve does what the running program does all along: carry out the functions of the
+        // buttons pressed. A second server would carry out every press twice.
+        err << "caliperctl: caliper is running and already carries out the mouse's button functions; "
+               "serve is for a session without it\n";
+        return {true, 1, true};
+    }
+    if (command == "press") {
+        // press plays a button on the tool's own simulated mouse with the program's settings;
+        // its start sends the profile and writes that into the settings file beside the
+        // running program, which keeps them in memory and would write over it.
+        err << "caliperctl: caliper is running on these settings; press a button of the mouse it "
+               "serves, or run press with --dir on another folder\n";
+        return {true, 1, true};
     }
     err << "caliperctl: caliper is running and owns the mouse; '" << command
         << "' cannot be handed to it yet: end caliper first, then run the command again\n";

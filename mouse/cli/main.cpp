@@ -17,9 +17,10 @@ namespace {
 
 void printUsage(std::ostream& out) {
     out << "usage: caliperctl [--dir PROGRAM_FOLDER] [--simulate[=key=value,...]] [--trace FILE]\n"
-           "                  [--input=uinput|xtest] [--standalone] COMMAND [ARGS]\n\n"
+           "                  [--input=uinput|xtest] [--standalone [--take-over]] COMMAND [ARGS]\n\n"
            "While caliper runs, apply and profile commands are carried out by it; --standalone\n"
-           "(refused while it runs) makes the tool open the mouse itself.\n\n"
+           "(refused while it runs) makes the tool open the mouse itself; with --take-over,\n"
+           "caliper lets go of the mouse for the command and takes it back when it ends.\n\n"
            "--input: how button functions reach the desktop (default: uinput when /dev/uinput\n"
            "         can be written, else XTest on an X display)\n\n"
            "--simulate keys: model=0|1|2, level=N, vendor=N, product=N,\n"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     // While the program runs, the commands that touch the device or the settings are its
     // (and so are the temporaries beside its settings).
     const mousecli::ForwardOutcome forwarded = mousecli::forwardToProgram(
-        options.rest, {context.programDir, options.simulate, options.standalone}, std::cout, std::cerr);
+        options.rest, {context.programDir, options.simulate, options.standalone, options.takeOver}, std::cout, std::cerr);
     if (forwarded.handled)
         return forwarded.status;
     // What a killed run left behind beside the settings goes before anything reads them; a

@@ -32,6 +32,12 @@ bool MouseLink::hasInputHandle() const {
     return m_inputHandle != nullptr;
 }
 
+void MouseLink::close() {
+    std::lock_guard lock(m_mutex);
+    m_commandHandle.reset();
+    m_inputHandle.reset();
+}
+
 bool MouseLink::open() {
     std::lock_guard lock(m_mutex);
     m_deniedPaths.clear();

@@ -36,6 +36,8 @@ public:
 
     // Searches every HID node; true when an accepted mouse was found.
     bool open();
+    // Closes both handles (the mouse is lent to another program); open() takes it again.
+    void close();
     bool isPresent() const { return m_present; }
     MouseModel model() const { return m_model; }
     void setModel(MouseModel model) { m_model = model; }

@@ -124,6 +124,10 @@ StartupProblem CCaliperDlg::endStartup(StartupProblem problem, const std::string
 }
 
 void CCaliperDlg::applyProfile() {
+    if (m_lent) {
+        tell(windowTitle() + QStringLiteral(": the mouse is lent to another program; apply when it has ended."));
+        return;
+    }
     const mouse::SendResult sent = m_session->applyProfile();
     if (!sent.ok)
         MouseMessageBox::show(this, windowTitle(), windowTitle() + ": " + fromUtf8(sent.error));
@@ -291,8 +295,30 @@ bool CCaliperDlg::onMessage(const ui::WindowMessage& message) {
 void CCaliperDlg::handleDeviceChange(const ui::WindowMessage& message) {
     const hid::HotplugKind kind = message.wParam == ui::msg::DeviceArrival ? hid::HotplugKind::Arrival
                                                                            : hid::HotplugKind::Removal;
+    // A lent mouse is another program's until it comes back: its nodes appearing again do
+    // not reopen it here.
+    if (m_lent && kind == hid::HotplugKind::Arrival)
+        return;
     if (m_session->handleDeviceChange({kind, message.text}) == mouse::MouseLink::ChangeResult::Removed)
         endWithMouse();
+}
+
+void CCaliperDlg::lendMouse() {
+    m_session->releaseDevice();
+    m_lent = true;
+    update();
+}
+
+bool CCaliperDlg::takeMouseBack(QString& problem) {
+    if (!m_lent)
+        return true;
+    m_lent = false;
+    const mouse::StartResult taken = m_session->takeDevice();
+    m_buttons->refreshButtonTexts();
+    update();
+    if (!taken.ok)
+        problem = fromUtf8(taken.error);
+    return taken.ok;
 }
 
 // The program lives as long as its mouse.
@@ -446,6 +472,7 @@ void CCaliperDlg::releaseOn(int index) {
     } else if (index >= kFirstProfile && index <= kLastProfile) {
         store.switchTo(index - 3);
         m_buttons->refreshButtonTexts();
+        emit profileSwitched(store.currentNumber());
     } else if (index == kMinimise) {
         showMinimized();
     } else if (index == kHide) {
@@ -543,6 +570,16 @@ void CCaliperDlg::paintEvent(QPaintEvent*) {
     drawShared(painter);
     page.paint(painter);
     drawSharedTexts(painter);
+    if (m_lent) {
+        // In the free strip under the page, clear of the controls: they still work, but
+        // nothing reaches the mouse until it comes back.
+        const QRect band(0, height() - 100, width() - 180, 30);
+        painter.setFont(m_fonts.main());
+        painter.setPen(pageHighlightColour());
+        painter.drawText(band, Qt::AlignCenter,
+                         m_session->english() ? QStringLiteral("The mouse is lent to another program until it ends.")
+                                              : QString::fromUtf8("鼠标已交给另一个程序使用，直到它结束。"));
+    }
     if (m_firstPaint) {
         m_firstPaint = false;
         emit firstPaintDone();

@@ -91,6 +91,12 @@ public:
     AdvancedPage& advancedPage() const { return *m_advanced; }
     LightingPage& lightingPage() const { return *m_lighting; }
     MacroPageSlot& macroPage() const { return *m_macro; }
+    // Lets go of the mouse for another program (caliperctl --standalone --take-over) and says
+    // so in the window; takeMouseBack opens it again and sends the current profile. False, with
+    // the reason, when the mouse did not come back.
+    void lendMouse();
+    bool takeMouseBack(QString& problem);
+    bool mouseLent() const { return m_lent; }
     ui::TrayIcon* trayIcon() const { return m_tray.get(); }
     QString buttonLabel(int button) const;
     int pageChanges() const { return m_pageChanges; }
@@ -105,6 +111,8 @@ public:
 
 signals:
     void firstPaintDone();
+    // One of the profile buttons made another profile the current one.
+    void profileSwitched(int number);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -153,6 +161,7 @@ private:
     bool m_pageDrag = false;
     bool m_ready = false;
     bool m_ended = false;
+    bool m_lent = false;
     bool m_layoutMissing = false;
     bool m_firstPaint = true;
     int m_pageChanges = 0;

@@ -1,9 +1,13 @@
 #include "mouse/gui/CaliperBusService.h"
 
+#include "mouse/app/MouseMacroCommands.h"
 #include "mouse/gui/ButtonsPage.h"
 #include "mouse/gui/CCaliperDlg.h"
+#include "mouse/gui/MacroPageSlot.h"
 
 #include <QDBusConnectionInterface>
+
+#include <sstream>
 
 #include <unistd.h>
 
@@ -20,7 +24,19 @@ constexpr int kProfiles = 4;
 } // namespace
 
 CaliperBusService::CaliperBusService(CCaliperDlg& window)
-    : ui::BusService(&window, kBusName, kBusPath, QStringLiteral("caliper")), m_window(window) {}
+    : ui::BusService(&window, kBusName, kBusPath, QStringLiteral("caliper")), m_window(window),
+      m_shownProfile(window.session().store().currentNumber()) {
+    // The window's profile buttons switch profiles too; other desktop software hears of those.
+    connect(&window, &CCaliperDlg::profileSwitched, this, &CaliperBusService::noticeProfile);
+}
+
+void CaliperBusService::noticeProfile() {
+    const int number = m_window.session().store().currentNumber();
+    if (number == m_shownProfile)
+        return;
+    m_shownProfile = number;
+    emit ProfileChanged(number, {});
+}
 
 // As after the window's own profile controls: the button captions and values drawn again.
 void CaliperBusService::showChange() {
@@ -30,6 +46,10 @@ void CaliperBusService::showChange() {
 
 // "apply profile" through the window's session; the mouse's answer comes back.
 int CaliperBusService::send(QString& message, const QString& done) {
+    if (m_window.mouseLent()) {
+        message = QStringLiteral("caliper has lent the mouse to another program; send it when that has ended");
+        return kFailed;
+    }
     const mouse::SendResult sent = m_window.session().applyProfile();
     if (!sent.ok) {
         message = fromUtf8(sent.error);
@@ -64,7 +84,7 @@ int CaliperBusService::SwitchProfile(int number, QString& message) {
     }
     m_window.session().store().switchTo(number);
     showChange();
-    emit ProfileChanged(number, {});
+    noticeProfile();
     message = QStringLiteral("profile %1 is current (not yet sent to the mouse)").arg(number);
     return kDone;
 }
@@ -150,6 +170,62 @@ int CaliperBusService::AssignButton(int button, int code, bool confirmed, QStrin
                   .arg(button)
                   .arg(session.store().currentNumber())
                   .arg(code);
+    return kDone;
+}
+
+// The macro folder is the macro page's and the button functions': it is not changed while a
+// macro is recorded into the page. The page, and the macros the buttons play, read it again.
+int CaliperBusService::MacroCommand(const QStringList& arguments, QString& errors, QString& output) {
+    if (!callerAllowed(errors))
+        return kFailed;
+    MacroPageSlot& page = m_window.macroPage();
+    if (page.recording()) {
+        errors = QStringLiteral("caliperctl: a macro is being recorded in caliper; finish the recording first\n");
+        return kFailed;
+    }
+    page.keepShownMacro();
+    std::vector<std::string> args;
+    for (const QString& argument : arguments)
+        args.push_back(argument.toStdString());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = mouse::runMacroCommands(m_window.session().configFile().parent_path(), args, out, err);
+    m_window.session().reloadMacros();
+    page.reloadFolder();
+    output = QString::fromStdString(out.str());
+    errors = QString::fromStdString(err.str());
+    return status;
+}
+
+int CaliperBusService::ReleaseDevice(QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    if (lent() && !calledByBorrower()) {
+        message = QStringLiteral("caliper has lent the mouse to another program already");
+        return kFailed;
+    }
+    if (!lent()) {
+        m_window.lendMouse();
+        lendTo([this] {
+            QString problem;
+            m_window.takeMouseBack(problem);
+        });
+    }
+    message = QStringLiteral("caliper let go of the mouse until this command ends");
+    return kDone;
+}
+
+int CaliperBusService::TakeDevice(QString& message) {
+    if (!callerAllowed(message))
+        return kFailed;
+    if (lent() && !calledByBorrower()) {
+        message = QStringLiteral("the mouse is lent to another program");
+        return kFailed;
+    }
+    handBack();
+    if (!m_window.takeMouseBack(message))
+        return kFailed;
+    message = QStringLiteral("caliper has the mouse again");
     return kDone;
 }
 

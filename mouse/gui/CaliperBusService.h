@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace caliper {
 
@@ -43,16 +44,26 @@ public slots:
     int ResetProfile(QString& message);
     // Status 3: the button is the only primary button and confirmed was false.
     int AssignButton(int button, int code, bool confirmed, QString& message);
+    // The macro subcommands of caliperctl on the window's macro folder, answering what they
+    // print: errors and output.
+    int MacroCommand(const QStringList& arguments, QString& errors, QString& output);
+    // Lets go of the mouse for the caller (caliperctl --standalone --take-over) until it calls
+    // TakeDevice or leaves the bus.
+    int ReleaseDevice(QString& message);
+    int TakeDevice(QString& message);
 
 signals:
-    // The current profile changed through the bus (name: empty, the mouse's profiles have none).
+    // The current profile changed, through the bus or in the window (name: empty, the mouse's
+    // profiles have none).
     void ProfileChanged(int number, const QString& name);
 
 private:
     void showChange();
+    void noticeProfile();
     int send(QString& message, const QString& done);
 
     CCaliperDlg& m_window;
+    int m_shownProfile = 0;
 };
 
 } // namespace caliper

@@ -31,18 +31,7 @@ void MacroPageSlot::load(skin::SkinReportSink* sink) {
         m_model->leaveMacro();
     if (m_view)
         m_view->setState(nullptr);
-    m_model.reset();
-    mouse::MouseSession& session = m_host.session();
-    const std::filesystem::path folder = session.macroFolder();
-    m_library = std::make_unique<macros::MouseMacroLibrary>(
-        folder, folder.parent_path() / "macroReset", session.keyTable());
-    m_library->loadGroupList();
-    m_library->loadMacroNames();
-    m_model = std::make_unique<macropage::MouseMacroPageModel>(*m_library,
-                                                               macropage::MacroPageRules::mouse());
-    m_model->setRecorder(session.keyTable());
-    m_model->resetList();
-    m_model->selectFirstGroup();
+    openLibrary();
 
     if (!m_view) {
         macropage::MacroPageView::Hooks hooks;
@@ -96,6 +85,35 @@ macropage::MacroEventMenus::Hooks MacroPageSlot::eventMenuHooks() {
     hooks.eventLineRows = [this] { return macroEventLineRows(m_host.english()); };
     hooks.captureKey = [this](uint8_t key) { m_host.captureKey(key); };
     return hooks;
+}
+
+void MacroPageSlot::openLibrary() {
+    m_model.reset();
+    mouse::MouseSession& session = m_host.session();
+    const std::filesystem::path folder = session.macroFolder();
+    m_library = std::make_unique<macros::MouseMacroLibrary>(
+        folder, folder.parent_path() / "macroReset", session.keyTable());
+    m_library->loadGroupList();
+    m_library->loadMacroNames();
+    m_model = std::make_unique<macropage::MouseMacroPageModel>(*m_library,
+                                                               macropage::MacroPageRules::mouse());
+    m_model->setRecorder(session.keyTable());
+    m_model->resetList();
+    m_model->selectFirstGroup();
+}
+
+void MacroPageSlot::keepShownMacro() {
+    if (m_model)
+        m_model->leaveMacro();
+}
+
+void MacroPageSlot::reloadFolder() {
+    if (m_view)
+        m_view->setState(nullptr);
+    openLibrary();
+    if (m_view)
+        m_view->setState(m_model.get());
+    m_host.repaint(QRegion());
 }
 
 void MacroPageSlot::enter() {

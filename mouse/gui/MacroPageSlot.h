@@ -43,11 +43,18 @@ public:
     // repeat count of its field. Not during a recording, whose record is still being filled.
     void saveBeforeApply();
 
+    // Writes the macro on show to its group file, before another program reads the folder.
+    void keepShownMacro();
+    // Reads the macro folder again after another program changed it; what the page held is
+    // not written back (keepShownMacro went first), so nothing deleted comes back.
+    void reloadFolder();
+
     macropage::MouseMacroPageModel* model() { return m_model.get(); }
     macropage::MacroPageView* view() { return m_view.get(); }
 
 private:
     macropage::MacroEventMenus::Hooks eventMenuHooks();
+    void openLibrary();
 
     int m_capturedKey = -1;
     bool m_recording = false;

@@ -91,6 +91,43 @@ ProgramReply ProgramBus::call(const char* method, const std::vector<BusArgument>
     return result;
 }
 
+ProgramReply ProgramBus::callCommandLine(const char* method, const std::vector<std::string>& arguments) {
+    ProgramReply result;
+    if (!m_bus) {
+        result.message = "no session bus";
+        return result;
+    }
+    Message request;
+    int code = sd_bus_message_new_method_call(m_bus, &request.message, m_address.busName, m_address.path,
+                                              m_address.interface, method);
+    std::vector<char*> strings;
+    for (const std::string& argument : arguments)
+        strings.push_back(const_cast<char*>(argument.c_str()));
+    strings.push_back(nullptr);
+    if (code >= 0)
+        code = sd_bus_message_append_strv(request.message, strings.data());
+    Error error;
+    Message reply;
+    if (code >= 0)
+        code = sd_bus_call(m_bus, request.message, kCallTimeoutUsec, &error.error, &reply.message);
+    if (code < 0) {
+        result.message = errorText(code, error.error);
+        return result;
+    }
+    int32_t status = 1;
+    const char* errors = nullptr;
+    const char* output = nullptr;
+    if (sd_bus_message_read(reply.message, "iss", &status, &errors, &output) < 0) {
+        result.message = "the program's answer could not be read";
+        return result;
+    }
+    result.reached = true;
+    result.status = status;
+    result.message = errors ? errors : "";
+    result.output = output ? output : "";
+    return result;
+}
+
 ProgramReply ProgramBus::listProfiles() {
     ProgramReply result;
     if (!m_bus) {

@@ -23,6 +23,7 @@ struct ProgramReply {
     bool reached = false;
     int status = 1;
     std::string message;
+    std::string output;             // what the command printed on its standard output
     std::vector<std::string> names; // ListProfiles: the profile names
     int current = 0;                // ListProfiles: the current profile (1-based)
 };
@@ -44,6 +45,9 @@ public:
 
     // Calls a method answering (i status, s message).
     ProgramReply call(const char* method, const std::vector<BusArgument>& arguments = {});
+    // Calls a method taking a command line (as) and answering (i status, s errors, s output):
+    // the macro subcommands, whose lists and messages the tool prints as its own.
+    ProgramReply callCommandLine(const char* method, const std::vector<std::string>& arguments);
     // Calls ListProfiles, answering (as names, i current).
     ProgramReply listProfiles();
     // Calls ProgramFolder, answering (s folder): the folder whose settings the program keeps.

@@ -27,6 +27,8 @@ bool parseToolOptions(int argc, char** argv, DumpMemoryOption dumpMemory, ToolOp
             options.dir = text;
         } else if (arg == "--standalone") {
             options.standalone = true;
+        } else if (arg == "--take-over") {
+            options.takeOver = true;
         } else if (arg == "--simulate") {
             options.simulate = true;
         } else if (arg.rfind("--simulate=", 0) == 0) {
@@ -52,6 +54,10 @@ bool parseToolOptions(int argc, char** argv, DumpMemoryOption dumpMemory, ToolOp
     }
     for (; i < argc; ++i)
         options.rest.emplace_back(argv[i]);
+    if (options.takeOver && !options.standalone) {
+        error = "--take-over goes with --standalone";
+        return false;
+    }
     return true;
 }
 

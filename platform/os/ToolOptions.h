@@ -8,7 +8,7 @@ namespace platform {
 
 // The global options of the command-line tools, which come before the command:
 // --dir PROGRAM_FOLDER, --simulate[=key=value,...], --trace FILE and, where the tool offers
-// them, --dump-memory FILE and --input=NAME (the tool checks the name), and --standalone. Everything from the
+// them, --dump-memory FILE and --input=NAME (the tool checks the name), --standalone and --take-over. Everything from the
 // command on is left in rest.
 struct ToolOptions {
     std::filesystem::path dir;
@@ -18,6 +18,7 @@ struct ToolOptions {
     std::string dumpMemory;
     std::string input;
     bool standalone = false; // --standalone: open the device even where a program could own it
+    bool takeOver = false;   // --take-over (with --standalone): ask the running program to let go
     std::vector<std::string> rest;
 };
 

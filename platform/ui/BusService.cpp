@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 
 #include <unistd.h>
 
@@ -37,14 +38,55 @@ bool BusService::callerAllowed(QString& message) {
     const QString caller = this->message().service();
     if (m_allowedCallers.contains(caller))
         return true;
-    const auto uid = connection().interface()->serviceUid(caller);
-    if (uid.isValid() && uid.value() == static_cast<uint>(::getuid())) {
+    std::optional<uint> uid;
+    if (m_callerUid) {
+        uid = m_callerUid(caller);
+    } else if (const auto asked = connection().interface()->serviceUid(caller); asked.isValid()) {
+        uid = asked.value();
+    }
+    if (uid && *uid == static_cast<uint>(::getuid())) {
         m_allowedCallers.insert(caller);
         return true;
     }
     sendErrorReply(QDBusError::AccessDenied, m_program + QStringLiteral(" takes commands only from its own user"));
     message = QStringLiteral("refused");
     return false;
+}
+
+void BusService::lendTo(std::function<void()> gone) {
+    m_borrower = calledFromDBus() ? message().service() : QString();
+    m_borrowerGone = std::move(gone);
+    if (m_borrower.isEmpty())
+        return;
+    if (!m_borrowerWatch) {
+        m_borrowerWatch = new QDBusServiceWatcher(this);
+        m_borrowerWatch->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+        connect(m_borrowerWatch, &QDBusServiceWatcher::serviceUnregistered, this, &BusService::borrowerLeft);
+    }
+    m_borrowerWatch->setConnection(connection());
+    m_borrowerWatch->setWatchedServices({m_borrower});
+    // The watch is in place before this question reaches the bus: a borrower that left in
+    // between is found here, one that leaves later is seen by the watch.
+    if (!connection().interface()->isServiceRegistered(m_borrower).value())
+        QMetaObject::invokeMethod(this, [this, name = m_borrower] { borrowerLeft(name); }, Qt::QueuedConnection);
+}
+
+void BusService::handBack() {
+    m_borrower.clear();
+    m_borrowerGone = nullptr;
+    if (m_borrowerWatch)
+        m_borrowerWatch->setWatchedServices({});
+}
+
+bool BusService::calledByBorrower() const { return calledFromDBus() && message().service() == m_borrower; }
+
+void BusService::borrowerLeft(const QString& name) {
+    if (name.isEmpty() || name != m_borrower)
+        return;
+    std::function<void()> gone = std::move(m_borrowerGone);
+    handBack();
+    if (gone)
+        gone();
 }
 
 } // namespace ui

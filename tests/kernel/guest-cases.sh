@@ -446,4 +446,70 @@ else
     result unplug-during-sync SKIP tesselctl has no apply command
 fi
 case_mouse
+
+# Two tesselctl processes apply two different profiles to one keyboard at the same time. Each
+# Apply holds the keyboard's lock for its whole sequence, so the keyboard's memory afterwards
+# is one of the two profiles whole (as a simulated Apply of it leaves the memory), never a mix.
+# The second profile has the functions of the first 40 keys moved one key on.
+case_concurrent_apply() {
+    if [ "$HAVE_APPLY" != 1 ]; then
+        result concurrent-apply SKIP tesselctl has no apply command
+        return
+    fi
+    rm -rf $W/kb-first $W/kb-second
+    cp -a $KB $W/kb-first
+    cp -a $KB $W/kb-second
+    awk '
+        /^\[/ { section = tolower($0); sub(/\r$/, "", section) }
+        { text[NR] = $0 }
+        section == "[config1]" && match($0, /^KU_[0-9]+=/) {
+            n = substr($0, 4, RLENGTH - 4) + 0
+            if (n < 40) { value[n] = substr($0, RLENGTH + 1); keyline[NR] = n }
+        }
+        END { for (i = 1; i <= NR; i++) if (i in keyline) { n = keyline[i]; print "KU_" n "=" value[(n + 1) % 40] } else print text[i] }
+    ' $KB/config/config.ini > $W/kb-second/config/config.ini
+    for which in first second; do
+        rm -rf $W/kb-$which-sim
+        cp -a $W/kb-$which $W/kb-$which-sim
+        run_sim $TESSELCTL --dir $W/kb-$which-sim --simulate --dump-memory $W/memory.$which apply
+        if [ $SIM_STATUS -ne 0 ]; then
+            result concurrent-apply FAIL simulated apply of the $which profile: status $SIM_STATUS
+            show $W/sim.err
+            return
+        fi
+    done
+    if cmp -s $W/memory.first $W/memory.second; then
+        result concurrent-apply FAIL the two profiles leave the same memory
+        return
+    fi
+    if ! start_bridge together "identity=$IDENTITY" --dump-memory $W/memory.together; then
+        result concurrent-apply FAIL bridge did not start
+        return
+    fi
+    # One waits for the other: twice the time limit of one run.
+    timeout $((2 * LIMIT)) $TESSELCTL --dir $W/kb-first apply > $W/first.out 2> $W/first.err &
+    first=$!
+    timeout $((2 * LIMIT)) $TESSELCTL --dir $W/kb-second apply > $W/second.out 2> $W/second.err &
+    second=$!
+    wait $first
+    FIRST_STATUS=$?
+    wait $second
+    SECOND_STATUS=$?
+    stop_bridge
+    if [ $FIRST_STATUS -ne 0 ] || [ $SECOND_STATUS -ne 0 ]; then
+        result concurrent-apply FAIL status $FIRST_STATUS and $SECOND_STATUS
+        show $W/first.err $W/second.err
+    elif [ ! -s $W/memory.together ]; then
+        result concurrent-apply FAIL no memory dump; show $W/together.bridge.log
+    elif cmp -s $W/memory.together $W/memory.first; then
+        result concurrent-apply PASS the first profile
+    elif cmp -s $W/memory.together $W/memory.second; then
+        result concurrent-apply PASS the second profile
+    else
+        result concurrent-apply FAIL the memory is a mix of both profiles
+        cmp -l $W/memory.together $W/memory.first | head -20
+    fi
+}
+case_concurrent_apply
+
 echo "CASES-DONE"

@@ -164,7 +164,7 @@ build_root() {
         > "$root/etc/tc-capabilities"
     expected=(devices-one-node read-one-node devices-two-nodes identity-probe-8191 read-two-nodes
               second-pair no-permission hotplug-monitor search-during-churn udev-settle unplug-during-read)
-    ((have_apply)) && expected+=(unplug-during-sync apply-memory-dump)
+    ((have_apply)) && expected+=(unplug-during-sync apply-memory-dump concurrent-apply)
     ((have_mouse)) && expected+=(caliperctl-apply button-press mouse-removal)
     ((have_uinput)) && expected+=(uinput-functions)
 

@@ -5,6 +5,7 @@
 #include "common/skin/WarningDlg.h"
 #include "keyboard/device/KbHidLink.h"
 #include "keyboard/gui/CTesselDlg.h"
+#include "keyboard/gui/KbMacroPageSlot.h"
 #include "keyboard/gui/TesselBusService.h"
 #include "sim/SimBackend.h"
 #include "sim/SimKeyboard.h"
@@ -20,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <unistd.h>
+#include <sstream>
 
 namespace {
 
@@ -68,6 +72,7 @@ protected:
     void serve() {
         QDBusConnection connection = QDBusConnection::connectToBus(m_address, kConnection);
         auto* service = new tessel::TesselBusService(*m_window);
+        m_service = service;
         QObject::connect(service, &tessel::TesselBusService::ProfileChanged,
                          [this](int number, const QString&) { m_changes.push_back(number); });
         QString error;
@@ -99,6 +104,7 @@ protected:
     std::unique_ptr<tessel::CTesselDlg> m_window;
     std::vector<std::string> m_warnings;
     std::vector<int> m_changes;
+    tessel::TesselBusService* m_service = nullptr; // owned by the window
 };
 
 // Other desktop software finds the methods and the signal by introspection.
@@ -189,6 +195,133 @@ TEST_F(TesselBus, AssignGoesIntoTheWindowsModelAndFile) {
     EXPECT_EQ(tool({"assign", "160", "x"}).status, 2);
 }
 
+bool macroPageListsGroup(tessel::CTesselDlg& window, const std::string& name) {
+    for (const auto& line : window.macroPage().model()->lines())
+        if (line.isGroup && line.text == name)
+            return true;
+    return false;
+}
+
+// The macro commands change the folder the window's macro page shows, through the window:
+// the page lists what the tool made, and a refusal is the tool's status and message.
+TEST_F(TesselBus, MacroCommandsChangeTheFolderTheWindowShows) {
+    serve();
+    const ToolResult made = tool({"macro", "new-group", "Bus group"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(macroPageListsGroup(*m_window, "Bus group")) << "the macro page was not read again";
+    const ToolResult groups = tool({"macro", "groups"});
+    EXPECT_EQ(groups.status, 0) << groups.err;
+    EXPECT_NE(groups.out.find("Bus group"), std::string::npos) << groups.out;
+
+    const ToolResult twice = tool({"macro", "new-group", "Bus group"});
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_FALSE(twice.err.empty()) << "a refused macro command gave no reason";
+    EXPECT_EQ(twice.err.find("did not answer"), std::string::npos) << twice.err;
+    const ToolResult usage = tool({"macro", "no-such-subcommand"});
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.err.find("usage"), std::string::npos) << usage.err;
+    EXPECT_TRUE(m_warnings.empty()) << "a command from the bus is answered, not shown: " << m_warnings.front();
+}
+
+// Opens a macro on the window's macro page as the user's clicks do; false when the page does
+// not list it.
+bool openOnPage(macropage::MacroPageState& page, const std::string& group, const std::string& macro) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto& lines = page.lines();
+        size_t groupLine = lines.size();
+        for (size_t n = 0; n < lines.size() && groupLine == lines.size(); ++n)
+            if (lines[n].isGroup && lines[n].text == group)
+                groupLine = n;
+        if (groupLine == lines.size())
+            return false;
+        for (size_t n = groupLine + 1; n < lines.size() && !lines[n].isGroup; ++n)
+            if (lines[n].text == macro)
+                return page.click(static_cast<int>(n)) == macropage::ListClick::MacroShown;
+        page.click(static_cast<int>(groupLine)); // select the group, then open it
+    }
+    return false;
+}
+
+// The page's macro and the tool's change both survive: what the user changed on the page is
+// written before the tool's command reads the folder, and the page does not write its old
+// copy over what the tool wrote afterwards.
+TEST_F(TesselBus, MacroPageEditsAndTheToolsChangesBothSurvive) {
+    serve();
+    ASSERT_EQ(tool({"macro", "new-group", "Shared"}).status, 0);
+    ASSERT_EQ(tool({"macro", "new-macro", "Shared", "Edited"}).status, 0);
+    macropage::MacroPageState& page = *m_window->macroPage().model();
+    ASSERT_TRUE(openOnPage(page, "Shared", "Edited"));
+    const int mode = page.mode() == 2 ? 1 : 2;
+    page.pressMode(mode); // changed on the page, not yet written
+
+    const ToolResult added = tool({"macro", "new-macro", "Shared", "Added"});
+    ASSERT_EQ(added.status, 0) << added.err;
+    m_window->macroPage().saveSelectedMacro();
+    const ToolResult listed = tool({"macro", "list", "Shared"});
+    EXPECT_EQ(listed.out, "Edited\nAdded\n") << "the page wrote its old group over the tool's change";
+    macropage::MacroPageState& reread = *m_window->macroPage().model();
+    ASSERT_TRUE(openOnPage(reread, "Shared", "Edited"));
+    EXPECT_EQ(reread.mode(), mode) << "the change made on the page was lost";
+}
+
+// A group the tool deletes stays deleted: the page held a macro of it and must not write it
+// back into the folder afterwards.
+TEST_F(TesselBus, MacroGroupDeletedThroughTheBusStaysDeleted) {
+    serve();
+    ASSERT_EQ(tool({"macro", "new-group", "Doomed"}).status, 0);
+    ASSERT_EQ(tool({"macro", "new-macro", "Doomed", "Only"}).status, 0);
+    ASSERT_TRUE(openOnPage(*m_window->macroPage().model(), "Doomed", "Only"));
+
+    const ToolResult deleted = tool({"macro", "delete-group", "Doomed"});
+    ASSERT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_FALSE(macroPageListsGroup(*m_window, "Doomed"));
+    m_window->macroPage().saveSelectedMacro();
+    ASSERT_TRUE(m_window->startApply());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->synchronising(); }, 20000)) << "waited 20 s for Apply";
+    const ToolResult groups = tool({"macro", "groups"});
+    EXPECT_EQ(groups.out.find("Doomed"), std::string::npos) << "the deleted group came back:\n" << groups.out;
+    EXPECT_FALSE(fs::exists(m_window->model().macroFolder() / "Doomed.dat")) << "the group's file came back";
+}
+
+// While a macro is recorded the window refuses other work; the bus gets the same answer.
+TEST_F(TesselBus, MacroCommandsWaitForTheRecordingToEnd) {
+    serve();
+    m_window->setRecording(true);
+    const ToolResult refused = tool({"macro", "new-group", "Meanwhile"});
+    m_window->setRecording(false);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("being recorded"), std::string::npos) << refused.err;
+    EXPECT_FALSE(macroPageListsGroup(*m_window, "Meanwhile"));
+    EXPECT_EQ(tool({"macro", "new-group", "Meanwhile"}).status, 0);
+}
+
+TEST_F(TesselBus, AssignMacroGoesIntoTheWindowsModelAndFile) {
+    serve();
+    ASSERT_EQ(tool({"macro", "new-group", "Keys"}).status, 0);
+    ASSERT_EQ(tool({"macro", "new-macro", "Keys", "First"}).status, 0);
+    const ToolResult groups = tool({"macro", "groups"});
+    // The groups are listed one a line in folder order; the new one is the last.
+    int group = -1;
+    std::istringstream lines(groups.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            ++group;
+    ASSERT_GE(group, 0) << groups.out;
+    kb::KbAppModel& model = m_window->model();
+    const int before = model.settings().keyMap[7];
+    const ToolResult assigned = tool({"assign-macro", "7", QString::number(group), "0"});
+    ASSERT_EQ(assigned.status, 0) << assigned.err;
+    EXPECT_NE(model.settings().keyMap[7], before) << "the window's key 7 kept its function";
+    kb::KbAppModel reread(m_program.folder());
+    ASSERT_FALSE(reread.startUp());
+    EXPECT_EQ(reread.settings().keyMap[7], model.settings().keyMap[7]);
+
+    const ToolResult missing = tool({"assign-macro", "7", QString::number(group), "5"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("there is no macro 5"), std::string::npos) << missing.err;
+    EXPECT_EQ(tool({"assign-macro", "7", "x", "0"}).status, 2);
+}
+
 TEST_F(TesselBus, StandaloneIsRefusedWhileTheProgramRunsAndNeededWithoutIt) {
     // No program on the bus: the tool works on its own, as always.
     const ToolResult alone = tool({"--simulate", "profile", "list"});
@@ -197,9 +330,117 @@ TEST_F(TesselBus, StandaloneIsRefusedWhileTheProgramRunsAndNeededWithoutIt) {
     const ToolResult refused = tool({"--standalone", "--simulate", "apply"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("tessel is running"), std::string::npos) << refused.err;
-    const ToolResult notYet = tool({"--simulate", "devices"});
+    // read is a sequence of memory reads on the keyboard the program holds.
+    const ToolResult notYet = tool({"--simulate", "read", "0", "8"});
     EXPECT_EQ(notYet.status, 1);
     EXPECT_NE(notYet.err.find("end tessel first"), std::string::npos) << notYet.err;
+    // devices lists the nodes beside the program; its own simulated keyboard it opens.
+    const ToolResult listed = tool({"--simulate", "devices"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("keyboard: sim"), std::string::npos) << listed.out;
+}
+
+// Calls a method of the service from a client connection of the test without blocking: the
+// service answers on this same thread.
+QDBusMessage callService(QDBusConnection& client, const QString& method) {
+    QDBusPendingCall call = client.asyncCall(QDBusMessage::createMethodCall(
+        QString::fromLatin1(tessel::kBusName), QString::fromLatin1(tessel::kBusPath),
+        QString::fromLatin1(tessel::kBusName), method));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return call.isFinished(); }, 10000)) << "waited 10 s for " << method.toStdString();
+    return call.reply();
+}
+
+// A program that borrows the keyboard has it alone until it gives it back or leaves the bus:
+// the window closes its link and says so, refuses to write, and takes the keyboard back by
+// itself when the borrower is gone without a word (killed, crashed).
+TEST_F(TesselBus, LentKeyboardComesBackWhenTheBorrowerLeaves) {
+    serve();
+    const QString borrower = QStringLiteral("borrower");
+    {
+        QDBusConnection client = QDBusConnection::connectToBus(m_address, borrower);
+        const QDBusMessage released = callService(client, QStringLiteral("ReleaseDevice"));
+        ASSERT_EQ(released.type(), QDBusMessage::ReplyMessage) << released.errorMessage().toStdString();
+        EXPECT_EQ(released.arguments().value(0).toInt(), 0) << released.arguments().value(1).toString().toStdString();
+        EXPECT_TRUE(m_window->keyboardLent());
+        EXPECT_TRUE(m_window->syncStatus().contains("lent")) << m_window->syncStatus().toStdString();
+        save("bus-keyboard-lent");
+        m_window->switchLanguage(0);
+        ASSERT_TRUE(m_window->lendKeyboard(QStringLiteral("another program"))); // the line in the new language
+        EXPECT_TRUE(m_window->keyboardLent());
+        save("bus-keyboard-lent-cn");
+        m_window->switchLanguage(1);
+
+        m_bus.clearLog();
+        EXPECT_FALSE(m_window->startApply()) << "the window wrote to a keyboard it has lent";
+        const ToolResult applied = tool({"apply"});
+        EXPECT_EQ(applied.status, 1);
+        EXPECT_NE(applied.err.find("lent the keyboard"), std::string::npos) << applied.err;
+        const ToolResult second = tool({"--standalone", "--take-over", "--simulate", "profile", "list"});
+        EXPECT_EQ(second.status, 1) << "a second borrower got the keyboard";
+        EXPECT_NE(second.err.find("lent the keyboard to another program already"), std::string::npos) << second.err;
+        EXPECT_EQ(setFeatures(m_bus), 0) << "something reached the lent keyboard";
+    } // the borrower's last reference: its connection closes with the disconnect
+    QDBusConnection::disconnectFromBus(borrower);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->keyboardLent(); }, 10000))
+        << "waited 10 s for tessel to take the keyboard back after the borrower left";
+    EXPECT_TRUE(m_window->aboutText().contains(QStringLiteral("Keyboard: sim"))) << m_window->aboutText().toStdString();
+    ASSERT_TRUE(m_window->startApply());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->synchronising(); }, 20000)) << "waited 20 s for Apply";
+    EXPECT_EQ(m_window->lastSyncEnd(), kb::KbSyncResult::End::Applied);
+}
+
+// --standalone --take-over: the tool works on the keyboard itself while tessel has let go, and
+// tessel has it again when the tool has ended, with the profile the tool wrote.
+TEST_F(TesselBus, TakeOverLendsTheKeyboardForOneCommand) {
+    serve();
+    const fs::path trace = m_program.folder() / "borrower.trace";
+    m_bus.clearLog();
+    const ToolResult switched = tool({"--standalone", "--take-over", "--simulate", "--trace",
+                                      QString::fromStdString(trace.string()), "apply", "--profile", "4"});
+    EXPECT_EQ(switched.status, 0) << switched.err;
+    EXPECT_TRUE(fs::exists(trace) && fs::file_size(trace) > 0) << "the tool did not open a keyboard itself";
+    EXPECT_EQ(setFeatures(m_bus), 0) << "the window wrote while the tool had the keyboard";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->keyboardLent(); }, 10000)) << "waited 10 s for the keyboard to come back";
+    EXPECT_TRUE(m_window->syncStatus().contains("again")) << m_window->syncStatus().toStdString();
+    EXPECT_EQ(m_window->currentProfile(), 4) << "the window shows another profile than the keyboard holds";
+    EXPECT_EQ(m_window->profileBoxText().toStdString(), m_window->profileNames()[3]);
+    // Without --take-over the refusal names the option.
+    const ToolResult refused = tool({"--standalone", "--simulate", "apply"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--take-over"), std::string::npos) << refused.err;
+    const ToolResult alone = tool({"--take-over", "apply"});
+    EXPECT_EQ(alone.status, 2) << "--take-over without --standalone";
+}
+
+// Only the program's own user drives it. A bus that carries other users' calls (a shared
+// address) hands over another user's caller; the service refuses it whatever it asks, and a
+// caller whose user the bus cannot tell as well. The tool says so and changes nothing.
+TEST_F(TesselBus, AnotherUsersCallerIsRefused) {
+    serve();
+    const long before = m_window->currentProfile();
+    const struct {
+        const char* who;
+        std::optional<uint> uid;
+    } callers[] = {{"another user", static_cast<uint>(::getuid()) + 1}, {"an unknown user", std::nullopt}};
+    const QStringList commands[] = {{"profile", "switch", "3"},
+                                    {"apply"},
+                                    {"macro", "new-group", "Intruder"},
+                                    {"--standalone", "--take-over", "--simulate", "profile", "list"}};
+    for (const auto& caller : callers) {
+        m_service->setCallerUidSource([uid = caller.uid](const QString&) { return uid; });
+        for (const QStringList& command : commands) {
+            const ToolResult refused = tool(command);
+            EXPECT_EQ(refused.status, 1) << caller.who << ": " << command.join(' ').toStdString();
+            EXPECT_NE(refused.err.find("takes commands only from its own user"), std::string::npos)
+                << caller.who << ": " << refused.err;
+        }
+    }
+    EXPECT_EQ(m_window->currentProfile(), before);
+    EXPECT_FALSE(m_window->keyboardLent());
+    EXPECT_FALSE(macroPageListsGroup(*m_window, "Intruder"));
+    // The program's own user, as the bus tells it, goes on being served.
+    m_service->setCallerUidSource({});
+    EXPECT_EQ(tool({"profile", "switch", "3"}).status, 0);
 }
 
 // A file being written by the program looks like one a killed process left behind: a tool
