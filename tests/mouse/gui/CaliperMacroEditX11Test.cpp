@@ -1,7 +1,7 @@
 // caliper's macro page under a real X server, with the pointer and keys of xdotool: the menu of
 // an event line opened by a right click, a pause edited in place once that menu has gone, and
 // change key through the key capture dialog.
-#include "CaliperProgramFolder.h"
+#include "CaliperX11Window.h"
 #include "tests/support/XRecording.h"
 
 #include "common/macropage/gui/MacroEventMenus.h"
@@ -30,30 +30,9 @@ using xrecording::xdotool;
 constexpr uint8_t kA = 0x04;
 constexpr uint8_t kB = 0x05;
 
-class CaliperMacroEditX11 : public ::testing::Test {
+class CaliperMacroEditX11 : public CaliperX11Window {
 protected:
-    void SetUp() override {
-        if (!m_program.laidOut() || QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs the laid-out program folder and an X server";
-        skin::WarningDlg::setAnswerer([this](const QString& message) {
-            m_messages.push_back(message.toStdString());
-            return 1;
-        });
-        m_bus.addDevice(std::make_shared<sim::SimMouse>(sim::SimMouse::Options{}));
-        mouse::SessionSetup setup;
-        setup.programDir = m_program.folder();
-        setup.backend = &m_bus;
-        m_window = std::make_unique<caliper::CCaliperDlg>(setup);
-        ASSERT_EQ(m_window->initialise(), caliper::StartupProblem::None);
-        m_window->move(20, 20);
-        m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-    void TearDown() override {
-        if (m_window)
-            m_window->session().exitSequence();
-        skin::WarningDlg::setAnswerer({});
-    }
+    CaliperMacroEditX11() : CaliperX11Window("caliper-macro-edit-x11") {}
     // A right click on an event line; returns its menu once it shows.
     QMenu* rightClick(skin::CListBoxXI& events, int row) {
         const QRect rect = events.visualItemRect(events.item(row));
@@ -73,10 +52,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }, 5000)) << "the menu closed";
     }
 
-    CaliperProgramFolder m_program{"caliper-macro-edit-x11"};
-    sim::SimBackend m_bus;
-    std::unique_ptr<caliper::CCaliperDlg> m_window;
-    std::vector<std::string> m_messages;
 };
 
 TEST_F(CaliperMacroEditX11, EventLineMenuEditsAPauseAndChangesAKey) {

@@ -1,7 +1,7 @@
 // Recording a macro on caliper's macro page under an X server, with real key events typed by
 // xdotool into the keyboard grab: the events and pauses stored, auto-repeat dropped, the
 // count saved on stopping and the limit message of each key past the last event.
-#include "CaliperProgramFolder.h"
+#include "CaliperX11Window.h"
 
 #include "common/keys/TextTables.h"
 #include "common/macropage/gui/MacroPageView.h"
@@ -22,32 +22,11 @@ namespace {
 
 using xrecording::xdotool;
 
-class CaliperMacroRecord : public ::testing::Test {
+class CaliperMacroRecord : public CaliperX11Window {
 protected:
     static constexpr int kPauseStep = 120; // ms between two readings of the test's clock
 
-    void SetUp() override {
-        if (!m_program.laidOut() || QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs the laid-out program folder and an X server";
-        skin::WarningDlg::setAnswerer([this](const QString& message) {
-            m_messages.push_back(message.toStdString());
-            return 1;
-        });
-        m_bus.addDevice(std::make_shared<sim::SimMouse>(sim::SimMouse::Options{}));
-        mouse::SessionSetup setup;
-        setup.programDir = m_program.folder();
-        setup.backend = &m_bus;
-        m_window = std::make_unique<caliper::CCaliperDlg>(setup);
-        ASSERT_EQ(m_window->initialise(), caliper::StartupProblem::None);
-        m_window->move(20, 20);
-        m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-    void TearDown() override {
-        if (m_window)
-            m_window->session().exitSequence();
-        skin::WarningDlg::setAnswerer({});
-    }
+    CaliperMacroRecord() : CaliperX11Window("caliper-macro-record") {}
 
     caliper::MacroPageSlot& page() { return m_window->macroPage(); }
     macropage::MacroPageView& view() { return *page().view(); }
@@ -103,11 +82,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    CaliperProgramFolder m_program{"caliper-macro-record"};
-    sim::SimBackend m_bus;
-    std::unique_ptr<caliper::CCaliperDlg> m_window;
     std::unique_ptr<xrecording::KeySpy> m_spy;
-    std::vector<std::string> m_messages;
 };
 
 TEST_F(CaliperMacroRecord, TwoKeysCrossedGiveFourEventsWithMeasuredPauses) {

@@ -1,7 +1,7 @@
 // The mouse window under a real X server: the key capture dialog takes the X keyboard and
 // the keys typed with xdotool (Escape, Enter and F10 included) reach it and no other window;
 // the window's outline and a function menu opened by a real click.
-#include "CaliperProgramFolder.h"
+#include "CaliperX11Window.h"
 
 #include "common/skin/CMenuDlg.h"
 #include "common/skin/WarningDlg.h"
@@ -27,31 +27,9 @@ bool xdotool(const QStringList& arguments) {
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
-class CaliperX11 : public ::testing::Test {
+class CaliperX11 : public CaliperX11Window {
 protected:
-    void SetUp() override {
-        if (!m_program.laidOut() || QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs the laid-out program folder and an X server";
-        skin::WarningDlg::setAnswerer([](const QString&) { return 1; });
-        m_bus.addDevice(std::make_shared<sim::SimMouse>(sim::SimMouse::Options{}));
-        mouse::SessionSetup setup;
-        setup.programDir = m_program.folder();
-        setup.backend = &m_bus;
-        m_window = std::make_unique<caliper::CCaliperDlg>(setup);
-        ASSERT_EQ(m_window->initialise(), caliper::StartupProblem::None);
-        m_window->move(20, 20);
-        m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-    void TearDown() override {
-        if (m_window)
-            m_window->session().exitSequence();
-        skin::WarningDlg::setAnswerer({});
-    }
-
-    CaliperProgramFolder m_program{"caliper-x11"};
-    sim::SimBackend m_bus;
-    std::unique_ptr<caliper::CCaliperDlg> m_window;
+    CaliperX11() : CaliperX11Window("caliper-x11") {}
 };
 
 TEST_F(CaliperX11, KeyCaptureTakesTheKeyboard) {
