@@ -58,16 +58,6 @@ int forwardApply(platform::ProgramBus& bus, const std::vector<std::string>& args
     return print(bus.call("Apply"), out, err);
 }
 
-// The program resolves no path against its own working folder: the files of macro import and
-// export go to it whole.
-std::vector<std::string> macroArguments(std::vector<std::string> args) {
-    if (args.size() == 2 && args[0] == "import")
-        args[1] = platform::absoluteFile(args[1]);
-    if (args.size() == 3 && args[0] == "export")
-        args[2] = platform::absoluteFile(args[2]);
-    return args;
-}
-
 } // namespace
 
 ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const ForwardFrom& from, std::ostream& out,
@@ -99,7 +89,7 @@ ForwardOutcome forwardToProgram(const std::vector<std::string>& rest, const Forw
     if (command == "macro") {
         // The window shows the macro folder on its macro page and plays its macros: it
         // changes the folder itself.
-        const platform::ProgramReply reply = bus.callCommandLine("MacroCommand", macroArguments(args));
+        const platform::ProgramReply reply = bus.callCommandLine("MacroCommand", platform::macroCommandArguments(args));
         return {true, platform::printCommandLineReply(reply, kNames, out, err), true};
     }
     if (command == "serve") {

@@ -89,4 +89,12 @@ std::string absoluteFile(const std::string& file) {
     return error ? file : path.string();
 }
 
+std::vector<std::string> macroCommandArguments(std::vector<std::string> args) {
+    if (args.size() == 2 && args[0] == "import")
+        args[1] = absoluteFile(args[1]);
+    if (args.size() == 3 && args[0] == "export")
+        args[2] = absoluteFile(args[2]);
+    return args;
+}
+
 } // namespace platform

@@ -81,4 +81,8 @@ int printCommandLineReply(const ProgramReply& reply, const ForwardNames& names, 
 // working folder.
 std::string absoluteFile(const std::string& file);
 
+// The arguments of a `macro` command as the program takes them: the files of import and
+// export made absolute.
+std::vector<std::string> macroCommandArguments(std::vector<std::string> args);
+
 } // namespace platform
