@@ -41,6 +41,8 @@ void readEverything(const ini::IniDocument& document) {
                 const std::string value = document.readString(section, key, "default", width);
                 require(wellFormed(value));
                 require(ini::utf8ToUtf16(value).size() <= width);
+                // A short read keeps what cutting the whole value keeps.
+                require(value == ini::cutToChars(document.find(section, key).value_or("default"), width));
             }
             (void)document.readInt(section, key, 4);
         }
