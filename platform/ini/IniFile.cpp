@@ -100,8 +100,7 @@ void IniDocument::rebuildIndex() {
 void IniDocument::indexLine(size_t index) {
     const IniLine line = detail::parseLine(m_lines[index]);
     if (line.kind == LineKind::Section) {
-        if (!m_firstSection.contains(line.name))
-            m_firstSection.emplace(std::string(line.name), m_sections.size());
+        m_firstSection.emplace(std::string(line.name), m_sections.size());
         m_sections.push_back(SectionIndex{index, 0, {}, {}});
         return;
     }
@@ -117,10 +116,8 @@ void IniDocument::indexLine(size_t index) {
     }
     const size_t offset = index - section->header;
     if (line.kind == LineKind::Key) {
-        if (!section->keys.contains(line.name)) {
-            section->keys.emplace(std::string(line.name), offset);
+        if (section->keys.emplace(std::string(line.name), offset).second)
             section->keyOrder.push_back(offset);
-        }
     }
     if (line.kind == LineKind::Key || line.kind == LineKind::Other)
         section->lastEntry = std::max(section->lastEntry, offset);
