@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes every reader of outside data with libFuzzer, one target at a time, for SECONDS seconds
 # each, and merges what found new coverage into the target's corpus under tests/fuzz/corpus
-# (only inputs that add coverage are kept). A finding stops that target and is saved under
+# (only inputs that reach new edges are kept). A finding stops that target and is saved under
 # BUILD/found/<target>/; the script then exits non-zero after the other targets have run.
 #
 # Usage: tools/run-fuzz.sh BUILD SECONDS [target...]
@@ -54,7 +54,9 @@ for target in "${targets[@]}"; do
         continue
     fi
     before=$(ls "$corpus" | wc -l)
-    "$build/tests/$target" -merge=1 "$corpus" "$scratch" > "$build/$name.merge.log" 2>&1
+    # Kept are the inputs that reach new edges, not every new hit count of an edge: a long run
+    # finds hundreds of the latter, and every corpus file is a seed of the regression tests.
+    "$build/tests/$target" -merge=1 -use_counters=0 "$corpus" "$scratch" > "$build/$name.merge.log" 2>&1
     echo "corpus: $before -> $(ls "$corpus" | wc -l) files"
 done
 exit $failed

@@ -2,6 +2,8 @@
 
 #include "platform/ini/IniFile.h"
 
+#include <utility>
+
 namespace kb {
 
 namespace {
@@ -12,7 +14,6 @@ constexpr std::array<int, 2> kFactoryScroll = {0, 1};
 constexpr int kFirstMacroKey = 256;
 constexpr int kLastMacroKey = 265;
 constexpr int kMacroKeyNameEntry = 104;
-constexpr int kNoFunction = 255;
 } // namespace
 
 KbKeyAssignment::KbKeyAssignment(KbSettings& settings, const KbKeyNames& names)
@@ -34,18 +35,31 @@ bool KbKeyAssignment::positionMatches(int row, int column, int keyIndex) const {
     return !label.empty() && m_names.matchName(m_layout.defaultCodes[row][column]) == label;
 }
 
-void KbKeyAssignment::computeFactoryMap() {
-    m_factoryMap.fill(0);
+// The key positions of the layout under their key names, each name's positions in row order.
+// Keys are matched to positions by name, and a lookup here replaces comparing every key's label
+// with every position's name (160 x 160 string comparisons for each profile loaded or sent).
+KbKeyAssignment::PositionsByName KbKeyAssignment::positionsByName() const {
+    PositionsByName positions;
     for (int row = 0; row < kMatrixRows; ++row) {
         for (int column = 0; column < kMatrixColumns; ++column) {
-            const std::string name = m_names.matchName(m_layout.defaultCodes[row][column]);
-            if (name.empty())
-                continue;
-            for (int i = 0; i < kKeyCount; ++i) {
-                if (m_labels[i] == name)
-                    m_factoryMap[i] = m_layout.defaultCodes[row][column];
-            }
+            std::string name = m_names.matchName(m_layout.defaultCodes[row][column]);
+            if (!name.empty())
+                positions[std::move(name)].push_back({row, column});
         }
+    }
+    return positions;
+}
+
+// A key takes the default code of the last position (in row order) that carries its label.
+void KbKeyAssignment::computeFactoryMap() {
+    m_factoryMap.fill(0);
+    const PositionsByName positions = positionsByName();
+    for (int i = 0; i < kKeyCount; ++i) {
+        const auto found = positions.find(m_labels[i]);
+        if (found == positions.end())
+            continue;
+        const auto [row, column] = found->second.back();
+        m_factoryMap[i] = m_layout.defaultCodes[row][column];
     }
 }
 
@@ -165,13 +179,14 @@ void KbKeyAssignment::pressLockButton(int button) {
     }
 }
 
+// A position takes the code of the last key (in index order) whose label is its name.
 int KbKeyAssignment::buildDeviceKeyMap() {
-    std::array<std::array<std::string, kMatrixColumns>, kMatrixRows> positionNames;
-    for (int row = 0; row < kMatrixRows; ++row)
-        for (int column = 0; column < kMatrixColumns; ++column)
-            positionNames[row][column] = m_names.matchName(m_layout.defaultCodes[row][column]);
+    const PositionsByName positions = positionsByName();
     for (int i = 0; i < kKeyCount; ++i) {
         if (m_labels[i].empty())
+            continue;
+        const auto found = positions.find(m_labels[i]);
+        if (found == positions.end())
             continue;
         const int code = m_settings.keysMode == 1 ? m_settings.keyMap[i] : m_factoryMap[i];
         int deviceCode = -1;
@@ -181,10 +196,8 @@ int KbKeyAssignment::buildDeviceKeyMap() {
             deviceCode = m_names.codeFromName(m_names.keyFunctionName(kMacroKeyNameEntry + code - kFirstMacroKey)) & 0xFF;
         if (deviceCode < 0)
             continue;
-        for (int row = 0; row < kMatrixRows; ++row)
-            for (int column = 0; column < kMatrixColumns; ++column)
-                if (positionNames[row][column] == m_labels[i])
-                    m_deviceKeyMap[row][column] = deviceCode;
+        for (const auto& [row, column] : found->second)
+            m_deviceKeyMap[row][column] = deviceCode;
     }
     return macroKeyCount();
 }

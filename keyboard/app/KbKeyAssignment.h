@@ -7,6 +7,8 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kb {
@@ -75,6 +77,8 @@ public:
     const KbKeyNames& names() const { return m_names; }
 
 private:
+    using PositionsByName = std::unordered_map<std::string, std::vector<std::pair<int, int>>>;
+    PositionsByName positionsByName() const;
     bool positionMatches(int row, int column, int keyIndex) const;
 
     KbSettings& m_settings;

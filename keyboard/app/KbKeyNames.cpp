@@ -75,8 +75,20 @@ const std::string kEmpty;
 
 } // namespace
 
+KbKeyNames::KbKeyNames() : KbKeyNames({}, {}) {}
+
 KbKeyNames::KbKeyNames(std::vector<std::string> keyFunctionNames, std::vector<std::string> uniqueNames)
-    : m_keyFunctionNames(std::move(keyFunctionNames)), m_uniqueNames(std::move(uniqueNames)) {}
+    : m_keyFunctionNames(std::move(keyFunctionNames)), m_uniqueNames(std::move(uniqueNames)) {
+    // The names a code has do not depend on the macro names set later: macro slot codes are
+    // never looked up by name.
+    for (int code = 0; code <= 255; ++code) {
+        if (isMacroSlotCode(code))
+            continue;
+        std::string name = codeName(code);
+        if (!name.empty())
+            m_codeByName.emplace(std::move(name), code);
+    }
+}
 
 const std::string& KbKeyNames::keyFunctionName(int entry) const {
     if (entry < 0 || entry >= static_cast<int>(m_keyFunctionNames.size()))
@@ -117,13 +129,8 @@ std::string KbKeyNames::matchName(int code) const {
 }
 
 int KbKeyNames::codeFromName(std::string_view name) const {
-    if (name.empty())
-        return 255;
-    for (int code = 0; code <= 255; ++code) {
-        if (!isMacroSlotCode(code) && codeName(code) == name)
-            return code;
-    }
-    return 255;
+    const auto found = m_codeByName.find(name);
+    return found == m_codeByName.end() ? 255 : found->second;
 }
 
 int KbKeyNames::fnCodeFromName(std::string_view name) const {

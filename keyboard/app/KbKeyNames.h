@@ -3,8 +3,10 @@
 #include "keyboard/app/KbSettings.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kb {
@@ -14,7 +16,7 @@ namespace kb {
 // few fixed names, and for macro slot codes from the name of the macro bound to the slot.
 class KbKeyNames {
 public:
-    KbKeyNames() = default;
+    KbKeyNames();
     KbKeyNames(std::vector<std::string> keyFunctionNames, std::vector<std::string> uniqueNames);
 
     // Names of all macros, entry group * 12 + macro (the macro library's name table).
@@ -44,6 +46,13 @@ private:
     std::vector<std::string> m_keyFunctionNames;
     std::vector<std::string> m_uniqueNames;
     std::vector<std::string> m_macroNames;
+    // Name -> lowest code 0-255 with that name (macro slot codes left out), made with the names:
+    // the key settings look names up for every key of a profile.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> m_codeByName;
 };
 
 } // namespace kb

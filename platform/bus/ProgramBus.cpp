@@ -144,16 +144,18 @@ ProgramReply ProgramBus::listProfiles() {
     }
     char** names = nullptr;
     int32_t current = 0;
-    if (sd_bus_message_read_strv(reply.message, &names) < 0 ||
-        sd_bus_message_read(reply.message, "i", &current) < 0) {
-        result.message = "the program's answer could not be read";
-        return result;
-    }
+    const bool namesRead = sd_bus_message_read_strv(reply.message, &names) >= 0;
+    // The list is ours to free once read, even when the rest of the answer is not there.
     for (char** name = names; name && *name; ++name) {
         result.names.emplace_back(*name);
         std::free(*name);
     }
     std::free(names);
+    if (!namesRead || sd_bus_message_read(reply.message, "i", &current) < 0) {
+        result.names.clear();
+        result.message = "the program's answer could not be read";
+        return result;
+    }
     result.reached = true;
     result.status = 0;
     result.current = current;

@@ -7,6 +7,7 @@
 #include "platform/ini/Utf8Decoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace ini {
@@ -30,6 +31,7 @@ std::string oneLine(std::string_view text) {
 
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     size_t start = 0;
     for (size_t end = text.find('\n'); end != std::string_view::npos;
          end = text.find('\n', start)) {
@@ -40,17 +42,23 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
-// Names match without regard to ASCII case; the index keeps them in lower case.
-std::string lowerName(std::string_view name) {
-    std::string lowered(name);
-    for (char& character : lowered) {
-        if (character >= 'A' && character <= 'Z')
-            character = static_cast<char>(character - 'A' + 'a');
+} // namespace
+
+// FNV-1a over the name with ASCII letters in lower case: names equal without regard to case
+// hash the same.
+size_t IniDocument::NameHash::operator()(std::string_view name) const {
+    uint64_t hash = 0xCBF29CE484222325ULL;
+    for (const char character : name) {
+        const auto byte = static_cast<unsigned char>(character);
+        hash ^= byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+        hash *= 0x100000001B3ULL;
     }
-    return lowered;
+    return static_cast<size_t>(hash);
 }
 
-} // namespace
+bool IniDocument::NameEqual::operator()(std::string_view left, std::string_view right) const {
+    return detail::equalNames(left, right);
+}
 
 IniDocument IniDocument::fromText(std::string_view utf8Text) {
     IniDocument document;
@@ -92,7 +100,7 @@ void IniDocument::rebuildIndex() {
 void IniDocument::indexLine(size_t index) {
     const IniLine line = detail::parseLine(m_lines[index]);
     if (line.kind == LineKind::Section) {
-        m_firstSection.emplace(lowerName(line.name), m_sections.size());
+        m_firstSection.emplace(std::string(line.name), m_sections.size());
         m_sections.push_back(SectionIndex{index, 0, {}, {}});
         return;
     }
@@ -108,7 +116,7 @@ void IniDocument::indexLine(size_t index) {
     }
     const size_t offset = index - section->header;
     if (line.kind == LineKind::Key) {
-        if (section->keys.emplace(lowerName(line.name), offset).second)
+        if (section->keys.emplace(std::string(line.name), offset).second)
             section->keyOrder.push_back(offset);
     }
     if (line.kind == LineKind::Key || line.kind == LineKind::Other)
@@ -122,7 +130,7 @@ void IniDocument::shiftSectionsAfter(size_t position, std::ptrdiff_t lines) {
 }
 
 std::optional<IniDocument::SectionRange> IniDocument::findSection(std::string_view section) const {
-    const auto found = m_firstSection.find(lowerName(detail::trimBlanks(section)));
+    const auto found = m_firstSection.find(detail::trimBlanks(section));
     if (found == m_firstSection.end())
         return std::nullopt;
     const size_t position = found->second;
@@ -133,26 +141,36 @@ std::optional<IniDocument::SectionRange> IniDocument::findSection(std::string_vi
 
 std::optional<size_t> IniDocument::findKey(const SectionRange& range, std::string_view key) const {
     const SectionIndex& section = m_sections[range.position];
-    const auto found = section.keys.find(lowerName(detail::trimBlanks(key)));
+    const auto found = section.keys.find(detail::trimBlanks(key));
     if (found == section.keys.end())
         return std::nullopt;
     return range.header + found->second;
 }
 
-std::optional<std::string> IniDocument::find(std::string_view section, std::string_view key) const {
+std::optional<std::string_view> IniDocument::storedValue(std::string_view section,
+                                                        std::string_view key) const {
     const std::optional<SectionRange> range = findSection(section);
     if (!range)
         return std::nullopt;
     const std::optional<size_t> index = findKey(*range, key);
     if (!index)
         return std::nullopt;
-    return detail::wellFormedUtf8(detail::parseLine(m_lines[*index]).value);
+    return detail::parseLine(m_lines[*index]).value;
 }
 
+std::optional<std::string> IniDocument::find(std::string_view section, std::string_view key) const {
+    const std::optional<std::string_view> value = storedValue(section, key);
+    if (!value)
+        return std::nullopt;
+    return detail::wellFormedUtf8(*value);
+}
+
+// A macro record holds thousands of characters, and its name is read from the first few: only
+// the part that is kept is converted.
 std::string IniDocument::readString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, size_t maxChars) const {
-    const std::optional<std::string> value = find(section, key);
-    return cutToChars(value ? *value : defaultValue, maxChars);
+    const std::optional<std::string_view> value = storedValue(section, key);
+    return value ? detail::wellFormedUtf8(*value, maxChars) : cutToChars(defaultValue, maxChars);
 }
 
 long IniDocument::readInt(std::string_view section, std::string_view key, size_t maxChars) const {
@@ -164,7 +182,7 @@ std::vector<std::string> IniDocument::sectionNames() const {
     for (size_t position = 0; position < m_sections.size(); ++position) {
         const IniLine line = detail::parseLine(m_lines[m_sections[position].header]);
         // A name is listed where it first appears.
-        if (m_firstSection.at(lowerName(line.name)) == position)
+        if (m_firstSection.find(line.name)->second == position)
             names.push_back(detail::wellFormedUtf8(line.name));
     }
     return names;

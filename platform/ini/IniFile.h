@@ -74,13 +74,25 @@ class IniDocument {
     WriteResult save(const std::filesystem::path& file) const; // atomic, in encoding()
 
   private:
+    // Section and key names match without regard to ASCII case. The index keeps each name as
+    // first written and hashes and compares it case-blind, so a lookup makes no lower-case copy.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view left, std::string_view right) const;
+    };
+    using NameIndex = std::unordered_map<std::string, size_t, NameHash, NameEqual>;
+
     // Where each section and the first line of each of its keys is, so that a lookup costs a
     // hash and a write touches only what it changes. Line positions of keys count from their
     // section's header, so a line added to one section moves only the headers after it.
     struct SectionIndex {
         size_t header = 0;    // index of the "[name]" line
         size_t lastEntry = 0; // offset from the header of the last key or other text, 0 if none
-        std::unordered_map<std::string, size_t> keys; // lower-case name -> offset of first line
+        NameIndex keys;               // name -> offset of its first line
         std::vector<size_t> keyOrder;                 // offsets of each distinct key, in order
     };
     struct SectionRange {
@@ -89,6 +101,8 @@ class IniDocument {
         size_t end = 0;      // index of the next section's line, or the end of the file
     };
     std::optional<SectionRange> findSection(std::string_view section) const;
+    // The value of the first matching key as the file holds it (a view into its line).
+    std::optional<std::string_view> storedValue(std::string_view section, std::string_view key) const;
     std::optional<size_t> findKey(const SectionRange& range, std::string_view key) const;
     // Adds a line and returns where it landed.
     size_t insertLine(size_t index, std::string line);
@@ -106,7 +120,7 @@ class IniDocument {
     bool m_crlf = false; // new lines end in CRLF, as the file's first line does
     std::string m_loadError;
     std::vector<SectionIndex> m_sections;                 // in file order
-    std::unordered_map<std::string, size_t> m_firstSection; // lower-case name -> position
+    NameIndex m_firstSection;                 // name -> position of its first section
 };
 
 // One-call forms: each reads (and for writes rewrites) the whole file, like the private-profile

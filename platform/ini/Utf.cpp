@@ -33,22 +33,32 @@ std::u16string utf8ToUtf16(std::string_view text, Surrogates surrogates) {
     return out;
 }
 
-std::string wellFormedUtf8(std::string_view text) {
+// Well-formed stretches are copied whole; only a malformed sequence costs a step of its own.
+std::string wellFormedUtf8(std::string_view text, size_t maxChars) {
     std::string out;
-    out.reserve(text.size());
-    for (size_t position = 0; position < text.size();) {
+    size_t units = 0;   // UTF-16 code units taken so far
+    size_t copied = 0;  // text before this is in out
+    size_t position = 0;
+    while (position < text.size()) {
         const size_t start = position;
         const char32_t codePoint = decodeUtf8(text, position, Surrogates::Reject);
+        const size_t width = codePoint != kInvalidCodePoint && codePoint >= 0x10000 ? 2 : 1;
+        if (units + width > maxChars) {
+            position = start;
+            break;
+        }
+        units += width;
         if (codePoint == kInvalidCodePoint) {
             // A single surrogate in the generalised form is one character, not three bytes.
             size_t probe = start;
             if (decodeUtf8(text, probe, Surrogates::Accept) != kInvalidCodePoint)
                 position = probe;
+            out.append(text.substr(copied, start - copied));
             appendUtf8(out, kReplacementCharacter);
-        } else {
-            out.append(text.substr(start, position - start));
+            copied = position;
         }
     }
+    out.append(text.substr(copied, position - copied));
     return out;
 }
 

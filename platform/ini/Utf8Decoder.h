@@ -92,7 +92,8 @@ std::string utf16ToUtf8(std::u16string_view text, Surrogates surrogates);
 // Converts (generalised) UTF-8 to UTF-16; malformed bytes become U+FFFD.
 std::u16string utf8ToUtf16(std::string_view text, Surrogates surrogates);
 // The text with every malformed byte and every single surrogate replaced by U+FFFD, so callers
-// always receive well-formed UTF-8.
-std::string wellFormedUtf8(std::string_view text);
+// always receive well-formed UTF-8; with maxChars, only as much of it as cutToChars keeps of
+// that (a value read for a short field is not converted whole first).
+std::string wellFormedUtf8(std::string_view text, size_t maxChars = std::string_view::npos);
 
 } // namespace ini::detail

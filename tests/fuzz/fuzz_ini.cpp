@@ -37,10 +37,13 @@ void readEverything(const ini::IniDocument& document) {
         for (const std::string& key : document.keyNames(section)) {
             if (++keys > 8)
                 break;
+            const std::string whole = document.find(section, key).value_or("default");
             for (const size_t width : kWidths) {
                 const std::string value = document.readString(section, key, "default", width);
                 require(wellFormed(value));
                 require(ini::utf8ToUtf16(value).size() <= width);
+                // A short read keeps what cutting the whole value keeps.
+                require(value == ini::cutToChars(whole, width));
             }
             (void)document.readInt(section, key, 4);
         }

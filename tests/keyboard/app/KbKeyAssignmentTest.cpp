@@ -79,6 +79,37 @@ TEST(KbKeyAssignment, DeviceKeyMapSendsEachKeysCodeToEveryMatchingPosition) {
     EXPECT_EQ(m.device(m.positionOf(4)), 4);
 }
 
+// A language file may give two functions one name, and a picture two keys one label.
+TEST(KbKeyAssignment, RepeatedNamesTakeTheLastMatchAndTheLowestCode) {
+    std::vector<std::string> functions(125);
+    functions[59] = "Same"; // code 4
+    functions[79] = "Same"; // code 5
+    const kb::KbKeyNames names(functions, {});
+    kb::KbSettings settings;
+    kb::KbKeyAssignment keys(settings, names);
+    kb::KbLayout layout;
+    layout.defaultCodes[0][3] = 4;
+    layout.defaultCodes[2][7] = 5;
+    keys.setLayout(layout);
+    std::vector<std::string> labels(kb::kKeyCount);
+    labels[10] = labels[20] = "Same";
+    keys.setLabels(labels);
+
+    keys.computeFactoryMap(); // the last position in row order
+    EXPECT_EQ(keys.factoryMap()[10], 5);
+    EXPECT_EQ(keys.factoryMap()[20], 5);
+
+    settings.keysMode = 1;
+    settings.keyMap[10] = 30;
+    settings.keyMap[20] = 31;
+    keys.buildDeviceKeyMap(); // the last key in index order
+    EXPECT_EQ(keys.deviceKeyMap()[0][3], 31);
+    EXPECT_EQ(keys.deviceKeyMap()[2][7], 31);
+
+    EXPECT_EQ(names.codeFromName("Same"), 4);
+    EXPECT_EQ(kb::KbKeyNames().codeFromName("F1"), 58); // fixed names need no language file
+}
+
 TEST(KbKeyAssignment, AssignmentOperationsSetCodeAndChangedFlag) {
     KeyModel m;
     const int a = m.indexOf("A");

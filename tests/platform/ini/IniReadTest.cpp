@@ -131,6 +131,27 @@ TEST(IniRead, MalformedTextComesBackWellFormed) {
     EXPECT_EQ(document.readString("A", "name", "", 4), "caf\xEF\xBF\xBD");
 }
 
+// A read for a short field converts only what it keeps; it must keep exactly what cutting the
+// whole well-formed value keeps, at every width, whatever the bytes around the cut are.
+TEST(IniRead, ShortReadsKeepWhatCuttingTheWholeValueKeeps) {
+    const char* const values[] = {
+        "plain ascii text",
+        "caf\xE9 au lait",                       // a stray byte
+        "\xC3\xA4\xE2\x82\xAC\xF0\x9D\x84\x9E!", // two, three and four bytes
+        "a\xED\xA0\x80z",                        // a single surrogate, generalised form
+        "\xF0\x9D\x84",                          // a four-byte character cut short
+        "\xC0\xAF\xFF\xFE",                      // overlong form and bytes that never start one
+        "x\xF0\x9D\x84\x9E\xF0\x9D\x84\x9Ey",    // two characters of two units each
+    };
+    for (const char* value : values) {
+        const ini::IniDocument document = ini::IniDocument::fromText(std::string("[A]\nk=") + value + "\n");
+        const std::string whole = *document.find("A", "k");
+        for (size_t width = 0; width <= 20; ++width)
+            EXPECT_EQ(document.readString("A", "k", "", width), ini::cutToChars(whole, width))
+                << '"' << value << "\" at width " << width;
+    }
+}
+
 TEST(IniRead, Utf16Conversions) {
     struct Case {
         const char* name;
