@@ -96,6 +96,9 @@ copy_with_libraries() {
     local program=$1 destination=$2
     mkdir -p "$(dirname "$root$destination")"
     cp "$program" "$root$destination"
+    # No debugger runs in the guest; without their debug sections the programs take a tenth of
+    # the room, and the cases copy whole program folders into the guest's memory.
+    strip --strip-debug "$root$destination"
     local library
     for library in $(ldd "$program" | awk '/=> \// { print $3 } /^[[:space:]]*\/lib/ { print $1 }'); do
         [ -e "$root$library" ] && continue
@@ -202,7 +205,7 @@ boot_once() {
     # no_timer_check: under software emulation on a busy host the kernel's early check of the
     # timer interrupt can miss its window and panic ("IO-APIC + timer doesn't work"), which
     # says nothing about the code under test.
-    timeout --kill-after=10 "$boot_limit" qemu-system-x86_64 -accel tcg -m 512 -smp 1 \
+    timeout --kill-after=10 "$boot_limit" qemu-system-x86_64 -accel tcg -m 1024 -smp 1 \
         -display none -monitor none -serial "file:$log" -no-reboot \
         -kernel "$kernel_image" -initrd "$guest/initrd.gz" \
         -append 'console=ttyS0 quiet panic=-1 no_timer_check rdinit=/init' </dev/null || status=$?
