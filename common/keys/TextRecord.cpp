@@ -2,13 +2,18 @@
 
 #include "platform/ini/IniFile.h"
 
-#include <algorithm>
+#include <string_view>
 
 namespace keys {
 
 RecordFields splitRecord(std::string_view value) {
     RecordFields record;
-    const auto commas = std::count(value.begin(), value.end(), ',');
+    // Commas are counted only as far as seven: that is all the answer needs, and a long
+    // value is not walked byte by byte.
+    int commas = 0;
+    for (size_t at = value.find(','); at != std::string_view::npos && commas <= 6;
+         at = value.find(',', at + 1))
+        ++commas;
     record.tooManyCommas = commas > 6;
     if (commas == 0) {
         record.fields[0] = std::string(value);

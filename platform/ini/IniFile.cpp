@@ -30,8 +30,14 @@ std::string oneLine(std::string_view text) {
 }
 
 std::vector<std::string> splitLines(std::string_view text) {
+    // Counted with find (memchr) rather than a loop over every byte: a group file's lines run
+    // to thousands of characters, and under the fuzzers' instrumentation the byte loop cost
+    // more than the split itself.
+    size_t lineCount = 1;
+    for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+        ++lineCount;
     std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    lines.reserve(lineCount);
     size_t start = 0;
     for (size_t end = text.find('\n'); end != std::string_view::npos;
          end = text.find('\n', start)) {
