@@ -121,6 +121,14 @@ public:
         m_keyboardLanguage = m_keyboard / "1" / "skins" / "1_INI_EN";
         fs::create_directories(m_keyboardLanguage);
         fs::copy(source / "keyboard" / "lang" / "1_INI_EN", m_keyboardLanguage);
+        // Two profiles instead of the shipped five: every call reads and writes the whole
+        // settings file, whose reader has a target of its own. The calls can add the others.
+        {
+            kb::KbAppModel model(m_keyboard);
+            (void)model.startUp();
+            while (model.store().profileCount() > 2)
+                require(!model.store().deleteProfile());
+        }
         m_keyboardConfig = readFile(m_keyboard / "config" / "config.ini");
 
         m_mouseLanguage = m_mouse / "skins" / "INI_EN";
