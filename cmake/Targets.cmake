@@ -77,17 +77,18 @@ function(tc_test name)
   endif()
 endfunction()
 
-# tc_fuzz_target(NAME SOURCE file DEPS dep... [CORPUS folder]): a fuzz target for a reader of
-# outside data. SOURCE defines `extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t)`.
+# tc_fuzz_target(NAME SOURCE file DEPS dep... [CORPUS folder] [MUTATIONS n]): a fuzz target for
+# a reader of outside data. SOURCE defines `extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t)`.
 # The seed corpus is CORPUS, by default tests/fuzz/corpus/<NAME without its "fuzz_" prefix>.
 # - With TC_FUZZ (clang), NAME is a libFuzzer program; fuzz by hand with
 #   `NAME -max_total_time=600 <scratch folder> <seed folder>`. Its CTest test runs a short,
 #   seeded session and writes what it finds to <build folder>/<NAME>-found.
 # - Otherwise NAME links tests/fuzz/FuzzDriver.cpp, which feeds the target every seed file and a
-#   few hundred repeatable mutations of each; with TC_SANITIZE this catches memory faults too.
+#   few hundred repeatable mutations of each (MUTATIONS, for a target whose inputs cost more);
+#   with TC_SANITIZE this catches memory faults too.
 # Either way NAME is a CTest test with the label `fuzz`.
 function(tc_fuzz_target name)
-  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE;CORPUS;MUTATIONS" "DEPS" ${ARGN})
   if(TC_SKIP_INCOMPLETE_TESTS AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SOURCE})
     message(WARNING "fuzz target ${name} left out: ${ARG_SOURCE} does not exist yet")
     return()
@@ -104,7 +105,11 @@ function(tc_fuzz_target name)
     add_test(NAME ${name} COMMAND ${name} -seed=1 -runs=10000 -max_total_time=30 ${found} ${ARG_CORPUS})
   else()
     add_executable(${name} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzDriver.cpp)
-    add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
+    set(mutations)
+    if(ARG_MUTATIONS)
+      set(mutations --mutations ${ARG_MUTATIONS})
+    endif()
+    add_test(NAME ${name} COMMAND ${name} ${mutations} ${ARG_CORPUS})
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tc_warnings)
