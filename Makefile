@@ -65,8 +65,9 @@ tsan: test-deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(THREAD_TESTS)
 	tools/run-tests.sh $(TSAN_BUILD) -R '^($(shell echo $(THREAD_TESTS) | tr ' ' '|'))$$'
 
-# Fuzzes each reader of outside data for FUZZ_SECONDS seconds, one after another, and keeps
-# the inputs that found new coverage in tests/fuzz/corpus. Not part of `make test`.
+# Fuzzes each reader of outside data for FUZZ_SECONDS seconds, one after another, each on every
+# processor (FUZZ_JOBS=N for N processes), and keeps the inputs that found new coverage in
+# tests/fuzz/corpus. Not part of `make test`.
 fuzz:
 	@tools/install-deps.sh fuzz
 	tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -32,6 +32,12 @@ dictionary() {
 # most of each run without finding anything.
 [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 
+# A target runs on every processor: libFuzzer's fork mode keeps that many fuzzing processes
+# going and gathers what they find. FUZZ_JOBS=1 runs a single process.
+jobs=${FUZZ_JOBS:-$(nproc)}
+fork_args=()
+[ "$jobs" -gt 1 ] && fork_args=(-fork="$jobs")
+
 failed=0
 for target in "${targets[@]}"; do
     name=${target#fuzz_}
@@ -42,12 +48,17 @@ for target in "${targets[@]}"; do
     dict_args=()
     dictionary "$corpus" > "$build/$name.dict"
     [ -s "$build/$name.dict" ] && dict_args=(-dict="$build/$name.dict")
-    echo "== $target: $seconds s, $(wc -l < "$build/$name.dict") dictionary entries"
+    echo "== $target: $seconds s, $jobs processes, $(wc -l < "$build/$name.dict") dictionary entries"
     "$build/tests/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
-        -rss_limit_mb=2048 -artifact_prefix="$found/" "${dict_args[@]}" "$scratch" "$corpus" \
-        > "$build/$name.log" 2>&1
+        -rss_limit_mb=2048 -artifact_prefix="$found/" "${fork_args[@]}" "${dict_args[@]}" \
+        "$scratch" "$corpus" > "$build/$name.log" 2>&1
     status=$?
-    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$build/$name.log"
+    # One process prints its totals; in fork mode the last status line counts every process's runs.
+    if [ ${#fork_args[@]} -eq 0 ]; then
+        grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$build/$name.log"
+    else
+        grep -oE '^#[0-9]+: cov: [0-9]+' "$build/$name.log" | tail -1 | sed 's/^#\([0-9]*\):/runs: \1,/'
+    fi
     if [ $status -ne 0 ]; then
         echo "$target: finding saved in $found (log: $build/$name.log)"
         failed=1
