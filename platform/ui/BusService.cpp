@@ -45,6 +45,10 @@ bool BusService::callerAllowed(QString& message) {
         uid = asked.value();
     }
     if (uid && *uid == static_cast<uint>(::getuid())) {
+        // Every run of a tool is a new caller: the list starts again now and then instead of
+        // growing for as long as the program runs.
+        if (m_allowedCallers.size() >= kRememberedCallers)
+            m_allowedCallers.clear();
         m_allowedCallers.insert(caller);
         return true;
     }

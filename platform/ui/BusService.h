@@ -48,6 +48,7 @@ private:
     const char* m_busName;
     const char* m_busPath;
     QString m_program;
+    static constexpr qsizetype kRememberedCallers = 64;
     QSet<QString> m_allowedCallers;
     CallerUid m_callerUid;
     QString m_borrower;

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <optional>
 #include <unistd.h>
 #include <sstream>
@@ -441,6 +442,40 @@ TEST_F(TesselBus, AnotherUsersCallerIsRefused) {
     // The program's own user, as the bus tells it, goes on being served.
     m_service->setCallerUidSource({});
     EXPECT_EQ(tool({"profile", "switch", "3"}).status, 0);
+}
+
+// Each run of a tool is a new caller on the bus. The callers found to be the program's user
+// are remembered, but not without end: after many others, an early caller is asked about
+// again.
+TEST_F(TesselBus, RemembersOnlySoManyCallers) {
+    serve();
+    std::map<QString, int> asked;
+    m_service->setCallerUidSource([&asked](const QString& caller) {
+        ++asked[caller];
+        return std::optional<uint>(static_cast<uint>(::getuid()));
+    });
+    // Asks for the program folder from a connection of its own, without blocking: the service
+    // answers on this same thread.
+    const auto callFrom = [this](const QString& connectionName) {
+        QDBusConnection client = QDBusConnection::connectToBus(m_address, connectionName);
+        QDBusPendingCall call = client.asyncCall(QDBusMessage::createMethodCall(
+            QString::fromLatin1(tessel::kBusName), QString::fromLatin1(tessel::kBusPath),
+            QString::fromLatin1(tessel::kBusName), QStringLiteral("ProgramFolder")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return call.isFinished(); }, 10000))
+            << "waited 10 s for the answer to " << connectionName.toStdString();
+        EXPECT_EQ(call.reply().type(), QDBusMessage::ReplyMessage) << call.reply().errorMessage().toStdString();
+        return client.baseService();
+    };
+    const QString first = callFrom(QStringLiteral("caller-0"));
+    callFrom(QStringLiteral("caller-0"));
+    EXPECT_EQ(asked[first], 1) << "a known caller is not asked about again";
+    for (int i = 1; i <= 64; ++i)
+        callFrom(QStringLiteral("caller-%1").arg(i));
+    callFrom(QStringLiteral("caller-0"));
+    EXPECT_EQ(asked[first], 2) << "the list of callers went on growing";
+    for (int i = 0; i <= 64; ++i)
+        QDBusConnection::disconnectFromBus(QStringLiteral("caller-%1").arg(i));
+    m_service->setCallerUidSource({});
 }
 
 // A file being written by the program looks like one a killed process left behind: a tool
