@@ -86,11 +86,6 @@ private:
     size_t m_at = 0;
 };
 
-std::string readFile(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), {}};
-}
-
 void writeFile(const fs::path& file, std::string_view bytes) {
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -129,16 +124,16 @@ public:
             while (model.store().profileCount() > 2)
                 require(!model.store().deleteProfile());
         }
-        m_keyboardConfig = readFile(m_keyboard / "config" / "config.ini");
+        m_keyboardConfig = fuzz::readFile(m_keyboard / "config" / "config.ini");
 
         m_mouseLanguage = m_mouse / "skins" / "INI_EN";
         fs::create_directories(m_mouseLanguage);
         fs::copy(source / "mouse" / "lang" / "INI_EN", m_mouseLanguage);
-        m_mouseConfig = readFile(source / "mouse" / "config.ini");
+        m_mouseConfig = fuzz::readFile(source / "mouse" / "config.ini");
         writeFile(m_mouse / "config.ini", m_mouseConfig);
         // English throughout: the Chinese folder is not laid out.
         ini::writeString(m_mouse / "config.ini", "Init", "VER_SEL", "1");
-        m_mouseConfig = readFile(m_mouse / "config.ini");
+        m_mouseConfig = fuzz::readFile(m_mouse / "config.ini");
 
         // One group with one macro, made as a caller would make it; the factory folder the
         // same.
@@ -156,7 +151,7 @@ public:
         for (const fs::path& language : {m_keyboardLanguage, m_mouseLanguage}) {
             fs::copy(language / "macro", language / "macroReset");
             for (const fs::directory_entry& entry : fs::directory_iterator(language / "macro"))
-                m_macroFiles.emplace_back(entry.path(), readFile(entry.path()));
+                m_macroFiles.emplace_back(entry.path(), fuzz::readFile(entry.path()));
         }
         std::error_code ignored;
         for (auto it = fs::recursive_directory_iterator(m_scratch.path()); it != fs::recursive_directory_iterator();
@@ -202,6 +197,12 @@ public:
                         it->path().parent_path() == m_files);
         }
         require(folders == m_folders);
+    }
+
+    // A file the caller names, written with content from the input.
+    void writeCallersFile(CallReader& calls) const {
+        const fs::path target = file(calls.text());
+        writeFile(target, calls.content());
     }
 
     const fs::path& keyboard() const { return m_keyboard; }
@@ -298,11 +299,7 @@ void keyboardCalls(CallReader& calls, Programs& programs) {
             break;
         }
         case 9: runMacroCommand(true, calls, programs); break;
-        case 10: {
-            const std::string name = calls.text();
-            writeFile(programs.file(name), calls.content());
-            break;
-        }
+        case 10: programs.writeCallersFile(calls); break;
         default: (void)store.saveCurrentProfile(); break;
         }
         checkKeyboard(store);
@@ -315,10 +312,11 @@ void keyboardCalls(CallReader& calls, Programs& programs) {
 
 void mouseCalls(CallReader& calls, Programs& programs) {
     const fs::path configFile = programs.mouse() / "config.ini";
-    const mouse::ProductInfo product = mouse::ProductInfo::read(ini::IniDocument::load(configFile));
+    const ini::IniDocument config = ini::IniDocument::load(configFile);
+    const mouse::ProductInfo product = mouse::ProductInfo::read(config);
     const auto model = static_cast<mouse::MouseModel>(calls.byte() % 4);
     mouse::ProfileStore store(configFile, product, model, true);
-    store.setCurrentNumber(static_cast<int>(ini::IniDocument::load(configFile).readInt("Init", "CurConfig", 4)));
+    store.setCurrentNumber(static_cast<int>(config.readInt("Init", "CurConfig", 4)));
     store.load(store.currentNumber(), mouse::ProfileSource::Saved);
     mouse::ButtonAssigner assigner(store, product);
     for (int call = 0; call < 16 && calls.more(); ++call) {
@@ -346,11 +344,7 @@ void mouseCalls(CallReader& calls, Programs& programs) {
             break;
         }
         case 7: runMacroCommand(false, calls, programs); break;
-        case 8: {
-            const std::string name = calls.text();
-            writeFile(programs.file(name), calls.content());
-            break;
-        }
+        case 8: programs.writeCallersFile(calls); break;
         default: store.load(store.currentNumber(), mouse::ProfileSource::Saved); break;
         }
         require(store.currentNumber() >= 1 && store.currentNumber() <= 4);

@@ -28,11 +28,6 @@ void require(bool condition) {
         std::abort();
 }
 
-std::string readFile(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), {}};
-}
-
 constexpr std::string_view kList = "[MACRO_GROUP_NUM]\r\nmacGrpNum=1\r\n[MACRO_GROUP_NAME]\r\n0=Mine\r\n";
 constexpr std::string_view kGroup = "[Init]\r\nDAT_VER=3\r\n[Macros]\r\nmacroNum=0\r\n";
 
@@ -56,7 +51,7 @@ void importAndEdit(const fs::path& macroFolder, const fs::path& chosen, std::str
     }
     require(library.groupCount() == 2 && library.openGroup() == 1);
     require(library.groupNames().back() == "Picked");
-    require(readFile(macroFolder / "Picked.dat") == bytes);
+    require(fuzz::readFile(macroFolder / "Picked.dat") == bytes);
     require(library.macroCount() >= 0 && library.macroCount() <= Library::kMaxMacros);
     require(library.macroNames(1).size() <= static_cast<size_t>(Library::kMaxMacros));
 
