@@ -18,8 +18,10 @@ if(TC_FUZZ)
   endif()
   # Every library carries the fuzzer's coverage counters; only the fuzz programs link its main.
   # Undefined behaviour stops the run like any other finding, so it is saved, not just printed.
+  # The standard library's functions carry no coverage (see the list).
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
+                      -fno-sanitize-recover=undefined
+                      -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/cmake/fuzz-coverage-ignore.txt)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(TC_TSAN)
