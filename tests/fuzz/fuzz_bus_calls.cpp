@@ -20,6 +20,7 @@
 #include "mouse/app/MouseMacroCommands.h"
 #include "mouse/app/ProductInfo.h"
 #include "mouse/app/ProfileStore.h"
+#include "platform/ini/FileAccess.h"
 #include "platform/ini/IniFile.h"
 
 #include <array>
@@ -29,7 +30,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -124,16 +124,16 @@ public:
             while (model.store().profileCount() > 2)
                 require(!model.store().deleteProfile());
         }
-        m_keyboardConfig = fuzz::readFile(m_keyboard / "config" / "config.ini");
+        m_keyboardConfig = ini::detail::readFileBytes(m_keyboard / "config" / "config.ini").bytes;
 
         m_mouseLanguage = m_mouse / "skins" / "INI_EN";
         fs::create_directories(m_mouseLanguage);
         fs::copy(source / "mouse" / "lang" / "INI_EN", m_mouseLanguage);
-        m_mouseConfig = fuzz::readFile(source / "mouse" / "config.ini");
+        m_mouseConfig = ini::detail::readFileBytes(source / "mouse" / "config.ini").bytes;
         writeFile(m_mouse / "config.ini", m_mouseConfig);
         // English throughout: the Chinese folder is not laid out.
         ini::writeString(m_mouse / "config.ini", "Init", "VER_SEL", "1");
-        m_mouseConfig = fuzz::readFile(m_mouse / "config.ini");
+        m_mouseConfig = ini::detail::readFileBytes(m_mouse / "config.ini").bytes;
 
         // One group with one macro, made as a caller would make it; the factory folder the
         // same.
@@ -151,7 +151,7 @@ public:
         for (const fs::path& language : {m_keyboardLanguage, m_mouseLanguage}) {
             fs::copy(language / "macro", language / "macroReset");
             for (const fs::directory_entry& entry : fs::directory_iterator(language / "macro"))
-                m_macroFiles.emplace_back(entry.path(), fuzz::readFile(entry.path()));
+                m_macroFiles.emplace_back(entry.path(), ini::detail::readFileBytes(entry.path()).bytes);
         }
         std::error_code ignored;
         for (auto it = fs::recursive_directory_iterator(m_scratch.path()); it != fs::recursive_directory_iterator();

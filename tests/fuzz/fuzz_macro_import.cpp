@@ -9,13 +9,13 @@
 
 #include "common/keys/MacVkAndText.h"
 #include "common/macros/MacroLibrary.h"
+#include "platform/ini/FileAccess.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/SafeFiles.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -51,7 +51,7 @@ void importAndEdit(const fs::path& macroFolder, const fs::path& chosen, std::str
     }
     require(library.groupCount() == 2 && library.openGroup() == 1);
     require(library.groupNames().back() == "Picked");
-    require(fuzz::readFile(macroFolder / "Picked.dat") == bytes);
+    require(ini::detail::readFileBytes(macroFolder / "Picked.dat").bytes == bytes);
     require(library.macroCount() >= 0 && library.macroCount() <= Library::kMaxMacros);
     require(library.macroNames(1).size() <= static_cast<size_t>(Library::kMaxMacros));
 
